@@ -1,0 +1,51 @@
+// The clock that drives the timers. It is installed in the window, never read by
+// the handlers: the real window drives it with real timers, tests with virtual time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Form;
+class Timer;
+
+using Millis = int64_t;
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Starts counting the timer's interval from now (an interval of 0 stops it).
+    virtual void restart(Timer&) = 0;
+    virtual void stop_all() = 0;
+};
+
+// Time moves only when told to; due ticks fire in time order.
+class VirtualClock final : public Clock {
+public:
+    explicit VirtualClock(Form& form)
+        : m_form(form)
+    {
+    }
+
+    Millis now() const { return m_now; }
+    // Moves from t to t + span, raising every tick due in (t, t + span].
+    void advance(Millis span);
+
+    void restart(Timer&) override;
+    void stop_all() override { m_armed.clear(); }
+
+private:
+    struct Armed {
+        Timer* timer;
+        Millis due;
+        uint64_t order; // ties fire in the order the timers were started
+    };
+
+    Form& m_form;
+    Millis m_now = 0;
+    uint64_t m_next_order = 0;
+    std::vector<Armed> m_armed;
+};
+
+} // namespace engine

@@ -1,0 +1,115 @@
+#include "control.h"
+
+#include "form.h"
+
+namespace engine {
+
+Control::Control(Form& form, ControlClass control_class, std::string name, std::optional<int> index)
+    : m_form(form)
+    , m_class(control_class)
+    , m_name(std::move(name))
+    , m_index(index)
+{
+}
+
+std::string Control::member_name() const
+{
+    return m_index ? m_name + "(" + std::to_string(*m_index) + ")" : m_name;
+}
+
+bool Control::takes_focus() const
+{
+    return m_class == ControlClass::CommandButton || m_class == ControlClass::OptionButton;
+}
+
+void Control::changed_look() const
+{
+    if (m_visible && m_class != ControlClass::Timer) m_form.invalidate(m_rect);
+}
+
+void Control::move_to(const Rect& rect)
+{
+    if (rect.left == m_rect.left && rect.top == m_rect.top && rect.width == m_rect.width
+        && rect.height == m_rect.height)
+        return;
+    changed_look();
+    m_rect = rect;
+    changed_look();
+}
+
+void Control::set_left(float left) { move_to({ left, m_rect.top, m_rect.width, m_rect.height }); }
+void Control::set_top(float top) { move_to({ m_rect.left, top, m_rect.width, m_rect.height }); }
+void Control::set_width(float width) { move_to({ m_rect.left, m_rect.top, width, m_rect.height }); }
+void Control::set_height(float height) { move_to({ m_rect.left, m_rect.top, m_rect.width, height }); }
+
+void Control::set_visible(bool visible)
+{
+    if (visible == m_visible) return;
+    m_visible = true; // so that the box is redrawn either way
+    changed_look();
+    m_visible = visible;
+    if (!visible && m_form.focus() == this) m_form.set_focus(nullptr);
+}
+
+void Image::set_picture(PictureHandle picture)
+{
+    if (picture == m_picture) return;
+    m_picture = std::move(picture);
+    changed_look();
+}
+
+void CaptionedControl::store_caption(std::string caption)
+{
+    m_caption = std::move(caption);
+    changed_look();
+}
+
+void CaptionedControl::set_back_color(Color color)
+{
+    if (color == m_back_color) return;
+    m_back_color = color;
+    changed_look();
+}
+
+void CaptionedControl::set_fore_color(Color color)
+{
+    if (color == m_fore_color) return;
+    m_fore_color = color;
+    changed_look();
+}
+
+void Label::set_caption(std::string caption)
+{
+    if (caption == this->caption()) return;
+    store_caption(std::move(caption));
+    form().raise(*this, Event::Change);
+}
+
+void CommandButton::set_value(bool pressed)
+{
+    if (pressed) form().raise(*this, Event::Click);
+}
+
+void OptionButton::set_value(bool selected)
+{
+    if (!selected) {
+        if (m_value) clear();
+        return;
+    }
+    if (m_value) return;
+    form().clear_options_except(*this);
+    m_value = true;
+    changed_look();
+    form().raise(*this, Event::Click);
+}
+
+void Timer::set_interval(int milliseconds)
+{
+    if (milliseconds < 0 || milliseconds > 65535)
+        throw RuntimeError(ErrorKind::Overflow, "timer interval " + std::to_string(milliseconds)
+                + " outside 0..65535");
+    m_interval = milliseconds;
+    form().restart(*this);
+}
+
+} // namespace engine

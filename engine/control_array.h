@@ -1,0 +1,41 @@
+// A control array: the members of one name, reached by index. Only the indices
+// of the definition exist; any other is a bounds error.
+#pragma once
+
+#include "form.h"
+#include "int16.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+template<typename T>
+class ControlArray {
+public:
+    ControlArray(const Form& form, std::string name)
+        : m_name(std::move(name))
+    {
+        for (auto& control : form.controls()) {
+            if (control->name() != m_name || !control->index()) continue;
+            size_t at = size_t(*control->index());
+            if (at >= m_members.size()) m_members.resize(at + 1, nullptr);
+            m_members[at] = &static_cast<T&>(*control);
+        }
+    }
+
+    T& Item(Int16 index) const
+    {
+        int at = index.value();
+        if (at < 0 || size_t(at) >= m_members.size() || !m_members[size_t(at)])
+            throw RuntimeError(ErrorKind::Bounds, m_name + "(" + std::to_string(at) + ") is not a member of " + m_name);
+        return *m_members[size_t(at)];
+    }
+    T& operator()(Int16 index) const { return Item(index); }
+
+private:
+    std::string m_name;
+    std::vector<T*> m_members;
+};
+
+} // namespace engine

@@ -1,0 +1,41 @@
+// Conversions between text and numbers, as the handlers use them on captions and
+// positions. Each failure is a run-time error of its own kind.
+#pragma once
+
+#include "int16.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Text holding a decimal number (blanks around it allowed, a sign, a fraction and
+// an exponent too). Anything else is a conversion error.
+double text_to_double(std::string_view text);
+
+// The number the text holds, rounded half to even; outside 16 bits is an overflow.
+Int16 text_to_int16(std::string_view text);
+
+// A position read as a floating value, rounded half to even; outside 16 bits
+// (or not a number at all) is an overflow.
+Int16 position_to_int16(float position);
+
+// A double rounded half to even to 32 bits; outside that range is an overflow.
+int32_t double_to_int32(double value);
+
+// Plain decimal: a minus sign when negative, no leading zeros, no blanks.
+std::string int_to_text(long long value);
+
+// |value|; the absolute value of -32768 does not fit and is an overflow.
+Int16 abs16(Int16 value);
+
+// The remainder of dividend / divisor with the sign of the dividend.
+int32_t mod32(int32_t dividend, int32_t divisor);
+Int16 mod16(Int16 dividend, Int16 divisor);
+
+// Floating additions that report a fault (overflow to infinity, not a number).
+float checked_add(float a, float b);
+double checked_add(double a, double b);
+
+} // namespace engine

@@ -1,0 +1,36 @@
+#include "errors.h"
+
+namespace engine {
+
+std::string_view error_name(ErrorKind kind)
+{
+    switch (kind) {
+    case ErrorKind::Conversion: return "conversion error";
+    case ErrorKind::Overflow: return "overflow";
+    case ErrorKind::DivisionByZero: return "division by zero";
+    case ErrorKind::FloatingPoint: return "floating-point fault";
+    case ErrorKind::Bounds: return "index out of bounds";
+    case ErrorKind::Access: return "property not available";
+    }
+    return "run-time error";
+}
+
+RuntimeError::RuntimeError(ErrorKind kind, std::string detail)
+    : m_kind(kind)
+    , m_detail(std::move(detail))
+    , m_report("Run-time error: " + std::string(error_name(kind)) + (m_detail.empty() ? "" : ": " + m_detail))
+{
+}
+
+} // namespace engine
+
+#include "verify.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void engine::verify_failed(const char* condition, const char* file, int line)
+{
+    std::fprintf(stderr, "%s:%d: engine invariant failed: %s\n", file, line, condition);
+    std::abort();
+}

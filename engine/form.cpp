@@ -1,0 +1,257 @@
+#include "form.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Form::Form(std::string name)
+    : m_name(std::move(name))
+{
+}
+
+Form::~Form() = default;
+
+// -- Wiring ------------------------------------------------------------------
+
+void Form::wire(const std::string& control, Event event, std::string handler)
+{
+    m_wiring[{ control, event }] = std::move(handler);
+}
+
+void Form::wire_load(std::string handler) { m_load_handler = std::move(handler); }
+
+void Form::bind(const std::string& handler, Handler code) { m_handlers[handler] = std::move(code); }
+
+std::vector<std::string> Form::unbound_handlers() const
+{
+    std::vector<std::string> names;
+    auto check = [&](const std::string& name) {
+        if (!name.empty() && !m_handlers.contains(name)) names.push_back(name);
+    };
+    for (auto& [key, handler] : m_wiring) check(handler);
+    check(m_load_handler);
+    return names;
+}
+
+void Form::raise(Control& control, Event event)
+{
+    auto wired = m_wiring.find({ control.name(), event });
+    if (wired == m_wiring.end()) return;
+    auto handler = m_handlers.find(wired->second);
+    if (handler == m_handlers.end()) return;
+    handler->second(static_cast<int16_t>(control.index().value_or(0)));
+}
+
+// -- Access ------------------------------------------------------------------
+
+Control* Form::find(const std::string& name, std::optional<int> index) const
+{
+    for (auto& control : m_controls)
+        if (control->name() == name && control->index() == index) return control.get();
+    return nullptr;
+}
+
+bool Form::has_name(const std::string& name) const
+{
+    return std::any_of(m_controls.begin(), m_controls.end(), [&](auto& c) { return c->name() == name; });
+}
+
+Control& Form::member(const std::string& name, int index) const
+{
+    if (Control* control = find(name, index)) return *control;
+    throw RuntimeError(ErrorKind::Bounds, name + "(" + std::to_string(index) + ") is not a member of " + name);
+}
+
+Control& Form::single(const std::string& name) const
+{
+    if (Control* control = find(name, std::nullopt)) return *control;
+    throw RuntimeError(ErrorKind::Access, name + " is not a control of " + m_name);
+}
+
+std::vector<OptionButton*> Form::options() const
+{
+    std::vector<OptionButton*> found;
+    for (auto& control : m_controls)
+        if (auto* option = dynamic_cast<OptionButton*>(control.get())) found.push_back(option);
+    return found;
+}
+
+std::vector<Timer*> Form::timers() const
+{
+    std::vector<Timer*> found;
+    for (auto& control : m_controls)
+        if (auto* timer = dynamic_cast<Timer*>(control.get())) found.push_back(timer);
+    return found;
+}
+
+// -- Life --------------------------------------------------------------------
+
+void Form::load(Clock& clock)
+{
+    m_clock = &clock;
+    post([this] {
+        if (auto handler = m_handlers.find(m_load_handler); handler != m_handlers.end()) handler->second(0);
+    });
+    if (ended()) return;
+    // Timers run from load, counted from the moment the load handler has finished.
+    for (Timer* timer : timers())
+        if (timer->interval() > 0) m_clock->restart(*timer);
+    auto stops = tab_stops();
+    set_focus(stops.empty() ? nullptr : stops.front());
+}
+
+void Form::unload()
+{
+    if (m_unloaded) return;
+    m_unloaded = true;
+    m_queue.clear();
+    if (m_clock) m_clock->stop_all();
+    if (on_unload) on_unload();
+}
+
+void Form::restart(Timer& timer)
+{
+    if (m_clock && !ended()) m_clock->restart(timer);
+}
+
+// -- Dispatch ----------------------------------------------------------------
+
+void Form::post(std::function<void()> work)
+{
+    if (ended()) return;
+    m_queue.push_back(std::move(work));
+    if (!m_running) run_pending();
+}
+
+void Form::run_pending()
+{
+    m_running = true;
+    while (!m_queue.empty() && !ended()) {
+        auto work = std::move(m_queue.front());
+        m_queue.pop_front();
+        try {
+            work();
+        } catch (const RuntimeError& error) {
+            // No handler traps errors: the first one ends the program.
+            m_failure = error;
+            m_queue.clear();
+            if (m_clock) m_clock->stop_all();
+            if (on_error) on_error(error);
+        }
+    }
+    m_running = false;
+}
+
+void Form::run_as_event(std::function<void()> work) { post(std::move(work)); }
+
+void Form::timer_elapsed(Timer& timer)
+{
+    post([this, &timer] { raise(timer, Event::Timer); });
+}
+
+// -- Input -------------------------------------------------------------------
+
+void Form::click(Control& control)
+{
+    post([this, &control] {
+        if (!control.visible() || control.control_class() == ControlClass::Timer) return;
+        if (control.takes_focus()) set_focus(&control);
+        if (auto* option = dynamic_cast<OptionButton*>(&control))
+            option->set_value(true);
+        else
+            raise(control, Event::Click);
+    });
+}
+
+Control* Form::control_at(float x, float y) const
+{
+    for (auto& control : m_controls)
+        if (control->visible() && control->control_class() != ControlClass::Timer && control->rect().contains(x, y))
+            return control.get();
+    return nullptr;
+}
+
+void Form::click_at(float x, float y)
+{
+    if (Control* control = control_at(x, y)) click(*control);
+}
+
+void Form::key(Key key)
+{
+    post([this, key] {
+        switch (key) {
+        case Key::Tab: return move_focus(+1);
+        case Key::Backtab: return move_focus(-1);
+        case Key::Space:
+        case Key::Enter:
+            if (auto* button = dynamic_cast<CommandButton*>(m_focus)) return raise(*button, Event::Click);
+            if (auto* option = dynamic_cast<OptionButton*>(m_focus); option && key == Key::Space)
+                return option->set_value(true);
+            return;
+        case Key::Left:
+        case Key::Up:
+            if (dynamic_cast<OptionButton*>(m_focus)) return select_option(-1);
+            return move_focus(-1);
+        case Key::Right:
+        case Key::Down:
+            if (dynamic_cast<OptionButton*>(m_focus)) return select_option(+1);
+            return move_focus(+1);
+        }
+    });
+}
+
+// -- Focus -------------------------------------------------------------------
+
+std::vector<Control*> Form::tab_stops() const
+{
+    std::vector<Control*> stops;
+    for (auto& control : m_controls)
+        if (control->takes_focus() && control->visible() && control->tab_index() >= 0) stops.push_back(control.get());
+    std::stable_sort(stops.begin(), stops.end(), [](Control* a, Control* b) { return a->tab_index() < b->tab_index(); });
+    return stops;
+}
+
+void Form::set_focus(Control* control)
+{
+    if (control == m_focus) return;
+    if (m_focus) invalidate(m_focus->rect());
+    m_focus = control;
+    if (m_focus) invalidate(m_focus->rect());
+}
+
+void Form::move_focus(int step)
+{
+    auto stops = tab_stops();
+    if (stops.empty()) return;
+    auto at = std::find(stops.begin(), stops.end(), m_focus);
+    int here = at == stops.end() ? (step > 0 ? -1 : 0) : int(at - stops.begin());
+    int count = int(stops.size());
+    set_focus(stops[((here + step) % count + count) % count]);
+}
+
+// Arrow keys move through the group of options in tab order, selecting as they go.
+void Form::select_option(int step)
+{
+    std::vector<Control*> group;
+    for (Control* stop : tab_stops())
+        if (stop->control_class() == ControlClass::OptionButton) group.push_back(stop);
+    auto at = std::find(group.begin(), group.end(), m_focus);
+    if (at == group.end()) return;
+    int count = int(group.size());
+    auto* next = static_cast<OptionButton*>(group[((int(at - group.begin()) + step) % count + count) % count]);
+    set_focus(next);
+    next->set_value(true);
+}
+
+void Form::clear_options_except(const OptionButton& selected)
+{
+    for (OptionButton* option : options())
+        if (option != &selected && option->value()) option->clear();
+}
+
+void Form::invalidate(const Rect& box) const
+{
+    if (on_invalidate) on_invalidate(box);
+}
+
+} // namespace engine

@@ -1,0 +1,18 @@
+// A picture object as controls hold it. Assigning a picture shares the object, so
+// two controls can show the very same picture; the object remembers which control
+// member of the window definition carries it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct Picture {
+    std::string carrier;  // the member whose definition carries it: "Image3(2)", "Image11"
+    std::string resource; // the embedded file that holds its encoded bytes
+};
+
+using PictureHandle = std::shared_ptr<const Picture>;
+
+} // namespace engine

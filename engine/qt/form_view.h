@@ -1,0 +1,31 @@
+// The real window: shows a form of the engine in a fixed dialog frame and turns
+// mouse clicks and keys into the form's events. It decides nothing itself.
+#pragma once
+
+#include "form.h"
+
+#include <QWidget>
+
+namespace engine {
+
+class FormView final : public QWidget {
+public:
+    explicit FormView(Form&);
+
+    // Puts the window in the middle of the screen it opens on.
+    void center_on_screen();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    bool focusNextPrevChild(bool) override { return false; } // Tab belongs to the form
+    void closeEvent(QCloseEvent*) override;
+
+private:
+    void show_error(const RuntimeError&);
+
+    Form& m_form;
+};
+
+} // namespace engine

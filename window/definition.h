@@ -1,0 +1,110 @@
+// The window definition of GameWindow, as plain data: the window's own properties,
+// the control table, one table per control family and the drawing order.
+// Nothing here runs; window.cpp builds the controls from it.
+#pragma once
+
+#include "control.h"
+#include "form.h"
+
+#include <cstdint>
+#include <span>
+
+namespace window {
+
+using engine::Color;
+using engine::ControlClass;
+using engine::Event;
+
+constexpr int single = -1; // the index column of a control that is not an array
+
+enum class Shown : bool { No = false, Yes = true };
+
+struct WindowProperties {
+    const char* name;
+    const char* caption;
+    int client_width, client_height; // twips
+    const char* background;          // picture files, in pictures/
+    const char* icon;
+};
+
+struct ControlRow {
+    int id;
+    const char* name;
+    ControlClass control_class;
+    int first, last; // member indices; `single` for both when not an array
+    Event event;
+    const char* handler; // nullptr: no event of this control has a handler
+};
+
+struct ImageRow {
+    const char* name;
+    int index;
+    int left, top, width, height;
+    Shown visible;
+    const char* picture;
+};
+
+struct FontRow {
+    const char* face;
+    int points;
+    bool bold;
+};
+
+struct ButtonRow {
+    const char* name;
+    int index;
+    const char* caption;
+    int left, top, width, height;
+    Shown visible;
+    int tab_index;
+    bool graphical;
+    Color back_color;
+    FontRow font;
+};
+
+struct OptionRow {
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+    int tab_index;
+    bool value;
+    Color back_color, fore_color;
+    FontRow font;
+};
+
+struct LabelRow {
+    const char* name;
+    int index;
+    const char* caption;
+    int left, top, width, height;
+    Shown visible;
+    int tab_index;
+};
+
+struct TimerRow {
+    const char* name;
+    int interval;
+};
+
+// A run of the drawing order: members `from` down to `to` of `name`, topmost first.
+struct DrawRun {
+    const char* name;
+    int from = single, to = single;
+};
+
+extern const WindowProperties window_properties;
+extern const char* const load_handler;
+extern const std::span<const ControlRow> control_table;
+extern const std::span<const ImageRow> card_table;
+extern const std::span<const ImageRow> chooser_table;
+extern const std::span<const ButtonRow> swatch_table;
+extern const std::span<const ButtonRow> replay_exit_table;
+extern const std::span<const OptionRow> option_table;
+extern const std::span<const ImageRow> board_table;
+extern const std::span<const ButtonRow> hidden_button_table;
+extern const std::span<const LabelRow> hidden_label_table;
+extern const std::span<const TimerRow> timer_table;
+extern const std::span<const ImageRow> hidden_image_table;
+extern const std::span<const DrawRun> drawing_order;
+
+} // namespace window
