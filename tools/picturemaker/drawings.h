@@ -1,0 +1,32 @@
+// The families of pictures the window carries, each drawn by its own file.
+#pragma once
+
+#include "writers.h"
+
+#include <QImage>
+
+#include <vector>
+
+namespace pm {
+
+// backs.cpp: the ten card backs of the chooser, k = 0..9.
+QImage drawBack(int k);
+
+// faces.cpp: the card faces. Every face showing the number m (1..10) wears the
+// frame and ground of m, whatever its bank, so the two cards of a pair match.
+enum class Bank { Diamonds, Hearts, Stars, Balls, Western, Indic, Arabic, English };
+QImage drawFace(Bank bank, int m);
+constexpr int kFaceWidth = 110;
+constexpr int kFaceHeight = 148;
+
+// themes.cpp: the six board pictures, i = 0..5.
+QImage drawTheme(int i);
+
+// window_pictures.cpp: the window's own pictures and the odd ones out.
+IndexedImage drawBackground();        // 960 x 720, at most 79 colours
+std::vector<QImage> drawIcon();       // 32 x 32 and 16 x 16
+QImage drawRoseHolder();              // 100 x 105, transparent ground
+QImage drawGoldStar();                // 16 x 15, transparent ground
+QImage drawQuestion();                // 254 x 254
+
+} // namespace pm
