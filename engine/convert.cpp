@@ -32,7 +32,10 @@ double text_to_double(std::string_view text)
     // from_chars takes no '+', no hex prefix, no "inf" or "nan" in general format with
     // digits required; anything left unread makes the text not a number.
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    bool whole = error == std::errc() && end == number.data() + number.size();
+    bool whole = end == number.data() + number.size();
+    if (whole && error == std::errc::result_out_of_range)
+        throw RuntimeError(ErrorKind::Overflow, quoted(text) + " does not fit in a double");
+    whole = whole && error == std::errc();
     bool digits_only = number.find_first_of("iInN") == std::string_view::npos;
     if (number.empty() || !whole || !digits_only)
         throw RuntimeError(ErrorKind::Conversion, quoted(text) + " is not a number");

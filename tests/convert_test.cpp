@@ -1,1 +1,170 @@
+// The conversions and checked arithmetic the handlers rely on, as tables of cases.
+#include "convert.h"
+#include "table.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+using namespace engine;
+
+namespace {
+
+// Runs `convert` and returns its value, or the kind of run-time error it raised.
+template<typename F>
+auto outcome(F convert) -> std::pair<std::optional<decltype(convert())>, std::optional<ErrorKind>>
+{
+    try {
+        return { convert(), std::nullopt };
+    } catch (const RuntimeError& error) {
+        return { std::nullopt, error.kind() };
+    }
+}
+
+struct TextCase {
+    const char* name;
+    const char* text;
+    std::optional<int> value;
+    std::optional<ErrorKind> error;
+};
+
+TEST(Conversions, TextTo16BitInteger)
+{
+    const TextCase cases[] = {
+        { "card number", "13", 13, {} },
+        { "empty marker", "50", 50, {} },
+        { "blanks around", "  7 ", 7, {} },
+        { "negative", "-12", -12, {} },
+        { "plus sign", "+4", 4, {} },
+        { "half to even, down", "2.5", 2, {} },
+        { "half to even, up", "3.5", 4, {} },
+        { "negative half", "-2.5", -2, {} },
+        { "exponent", "1e3", 1000, {} },
+        { "top of the range", "32767", 32767, {} },
+        { "bottom of the range", "-32768", -32768, {} },
+        { "rounds past the top", "32767.5", {}, ErrorKind::Overflow },
+        { "past the top", "32768", {}, ErrorKind::Overflow },
+        { "past the bottom", "-32769", {}, ErrorKind::Overflow },
+        { "empty text", "", {}, ErrorKind::Conversion },
+        { "blanks only", "   ", {}, ErrorKind::Conversion },
+        { "a word", "fifty", {}, ErrorKind::Conversion },
+        { "trailing letters", "12abc", {}, ErrorKind::Conversion },
+        { "infinity", "inf", {}, ErrorKind::Conversion },
+        { "not a number", "nan", {}, ErrorKind::Conversion },
+        { "Arabic-Indic digits", "١٢", {}, ErrorKind::Conversion },
+    };
+    for (const auto& c : cases) {
+        auto [value, error] = outcome([&] { return text_to_int16(c.text).value(); });
+        EXPECT_EQ(value, c.value) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+}
+
+TEST(Conversions, TextToDouble)
+{
+    EXPECT_EQ(text_to_double("30"), 30.0);
+    EXPECT_EQ(text_to_double(" 0.25"), 0.25);
+    EXPECT_EQ(text_to_double("-1.5e2"), -150.0);
+    EXPECT_EQ(outcome([] { return text_to_double("1e400"); }).second, ErrorKind::Overflow);
+    EXPECT_EQ(outcome([] { return text_to_double("1,5"); }).second, ErrorKind::Conversion);
+    EXPECT_EQ(outcome([] { return text_to_double("0x10"); }).second, ErrorKind::Conversion);
+}
+
+TEST(Conversions, PositionTo16BitIntegerRoundsHalfToEven)
+{
+    struct Case {
+        float position;
+        std::optional<int> value;
+    };
+    const Case cases[] = {
+        { 1560.0f, 1560 }, { 1140.5f, 1140 }, { 1141.5f, 1142 }, { 1140.49f, 1140 }, { -0.5f, 0 },
+        { -1.5f, -2 }, { 32767.0f, 32767 }, { 32767.5f, {} }, { -32768.0f, -32768 }, { -32768.6f, {} },
+        { std::numeric_limits<float>::infinity(), {} }, { std::numeric_limits<float>::quiet_NaN(), {} },
+    };
+    for (const auto& c : cases) {
+        auto [value, error] = outcome([&] { return position_to_int16(c.position).value(); });
+        EXPECT_EQ(value, c.value) << c.position;
+        if (!c.value) {
+            EXPECT_EQ(error, ErrorKind::Overflow) << c.position;
+        }
+    }
+}
+
+TEST(Conversions, DoubleTo32BitIntegerRoundsHalfToEven)
+{
+    struct Case {
+        double in;
+        std::optional<int32_t> value;
+    };
+    const Case cases[] = {
+        { 31.0, 31 }, { 0.5, 0 }, { 1.5, 2 }, { 2.5, 2 }, { -2.5, -2 }, { 2147483647.0, 2147483647 },
+        { 2147483647.5, {} }, { -2147483648.0, INT32_MIN }, { -2147483649.0, {} }, { 1e300, {} },
+    };
+    for (const auto& c : cases) {
+        auto [value, error] = outcome([&] { return double_to_int32(c.in); });
+        EXPECT_EQ(value, c.value) << c.in;
+        if (!c.value) {
+            EXPECT_EQ(error, ErrorKind::Overflow) << c.in;
+        }
+    }
+}
+
+TEST(Conversions, IntegerToText)
+{
+    EXPECT_EQ(int_to_text(7), "7");
+    EXPECT_EQ(int_to_text(13), "13");
+    EXPECT_EQ(int_to_text(0), "0");
+    EXPECT_EQ(int_to_text(-32768), "-32768");
+}
+
+TEST(Arithmetic, Checked16BitOperations)
+{
+    EXPECT_EQ((Int16(32766) + 1).value(), 32767);
+    EXPECT_EQ(outcome([] { return (Int16(32767) + 1).value(); }).second, ErrorKind::Overflow);
+    EXPECT_EQ(outcome([] { return (Int16(-32768) - 1).value(); }).second, ErrorKind::Overflow);
+    EXPECT_EQ(outcome([] { return (Int16(200) * 200).value(); }).second, ErrorKind::Overflow);
+    EXPECT_EQ(outcome([] {
+        Int16 counter = 32767;
+        return (++counter).value();
+    }).second,
+        ErrorKind::Overflow);
+    EXPECT_EQ(abs16(-10).value(), 10);
+    EXPECT_EQ(abs16(32767).value(), 32767);
+    EXPECT_EQ(outcome([] { return abs16(-32768).value(); }).second, ErrorKind::Overflow);
+}
+
+TEST(Arithmetic, ModKeepsTheSignOfTheDividend)
+{
+    EXPECT_EQ(mod32(31, 3), 1);
+    EXPECT_EQ(mod32(-7, 3), -1);
+    EXPECT_EQ(mod32(7, -3), 1);
+    EXPECT_EQ(mod32(INT32_MIN, -1), 0);
+    EXPECT_EQ(mod16(20, 10).value(), 0);
+    EXPECT_EQ(mod16(19, 10).value(), 9);
+    EXPECT_EQ(outcome([] { return mod32(5, 0); }).second, ErrorKind::DivisionByZero);
+}
+
+TEST(Arithmetic, FloatingAdditionFaults)
+{
+    EXPECT_EQ(checked_add(1140.0f, 470.0f), 1610.0f);
+    EXPECT_EQ(checked_add(30.0, 1.0), 31.0);
+    const float huge = std::numeric_limits<float>::max();
+    EXPECT_EQ(outcome([&] { return checked_add(huge, huge); }).second, ErrorKind::FloatingPoint);
+    EXPECT_EQ(outcome([] { return checked_add(std::numeric_limits<double>::infinity(), 1.0); }).second,
+        ErrorKind::FloatingPoint);
+    EXPECT_EQ(outcome([] { return checked_add(std::nan(""), 1.0); }).second, ErrorKind::FloatingPoint);
+}
+
+TEST(Tables, IndicesOutsideTheBoundsAreErrors)
+{
+    Int16Table<1, 20> table("CardLeft");
+    EXPECT_EQ(table(1).value(), 0) << "zero until written";
+    table(20) = 7320;
+    EXPECT_EQ(table(20).value(), 7320);
+    EXPECT_EQ(outcome([&] { return table(0).value(); }).second, ErrorKind::Bounds);
+    EXPECT_EQ(outcome([&] { return table(21).value(); }).second, ErrorKind::Bounds);
+}
+
+} // namespace
