@@ -179,7 +179,7 @@ QImage back5()
     orange.halo = QColor(20, 20, 60);
     orange.haloWidth = 1.0;
     orange.shadow = Qt::transparent;
-    paintText(p, fitPath(textPath(QString::fromUtf8("أ/ Orvessin"), naskhBold(40), Qt::RightToLeft),
+    paintText(p, fitPath(textPath(QString::fromUtf8("أ/ Orvessin"), creditFont(40), Qt::RightToLeft),
                          band.adjusted(6, 3, -6, -2)),
               orange);
     return image;

@@ -229,43 +229,47 @@ void drawSunflower(QPainter& p, const QRectF& box)
 
 void drawRearingHorse(QPainter& p, const QRectF& box, const QColor& coat, const QColor& outline)
 {
-    // Drawn in a 100 x 100 square, facing left, standing on its hind legs.
-    QPainterPath body;
+    // Drawn in a 100 x 100 square, facing left, standing on its hind legs:
+    // one smooth outline for the near side, the far legs behind it.
+    QPainterPath body = smoothCurve({
+        {13, 21}, {16, 24.5}, {22, 24}, {28, 22}, {32, 25},                // muzzle, chin, throat
+        {35, 32}, {36, 38},                                                // front of the neck, chest
+        {30, 37}, {24, 38}, {20, 43}, {19, 49}, {20, 52}, {24, 51},        // near foreleg, raised and bent
+        {24, 46}, {28, 43}, {36, 45},
+        {42, 55}, {49, 64}, {55, 70},                                      // belly
+        {54, 78}, {50, 87}, {47, 94}, {46, 97}, {53, 97},                  // near hind leg
+        {55, 90}, {59, 81}, {64, 76}, {70, 70},
+        {74, 62}, {73, 53}, {68, 45},                                      // buttock, croup
+        {61, 37}, {53, 28}, {47, 20},                                      // back, withers
+        {40, 14}, {35, 8}, {31, 6.5}, {26, 8}, {20, 12}, {15, 17},        // crest, poll, face
+    }, true);
+    body.addPath(taper({{31, 8}, {31, 1}}, 4.5, 1.0));                     // ear
     body.setFillRule(Qt::WindingFill);
-    body.addPath(ellipseAt({54, 50}, 23, 13, -48));                        // barrel
-    body.addPath(ellipseAt({64, 62}, 13, 12, 0));                          // haunch
-    body.addPath(ellipseAt({44, 35}, 11, 10, -40));                        // chest
-    body.addPath(taper({{44, 34}, {38, 22}, {33, 13}}, 18, 11));           // neck
-    body.addPath(ellipseAt({26, 13}, 11, 5.8, 28));                        // head
-    body.addPath(ellipseAt({18, 18}, 4.5, 4.2, 0));                        // muzzle
-    body.addPath(taper({{31, 7}, {32, 1}}, 4.5, 1.2));                     // ear
-    body.addPath(taper({{35, 8}, {37, 2}}, 4.0, 1.2));                     // far ear
-    // Front legs, folded up in the air.
-    body.addPath(taper({{40, 40}, {30, 38}, {24, 44}}, 8, 5));
-    body.addPath(taper({{24, 44}, {22, 50}}, 5, 4.2));
-    body.addPath(taper({{46, 44}, {36, 48}, {31, 56}}, 7.5, 5));
-    body.addPath(taper({{31, 56}, {30, 62}}, 5, 4.2));
-    // Hind legs, bearing the horse.
-    body.addPath(taper({{66, 62}, {66, 76}, {60, 86}, {58, 96}}, 13, 5));
-    body.addPath(taper({{60, 64}, {56, 78}, {49, 87}, {46, 96}}, 12, 5));
     body = body.simplified();
 
+    QPainterPath farLegs;
+    farLegs.setFillRule(Qt::WindingFill);
+    farLegs.addPath(taper({{40, 48}, {32, 50}, {28, 56}, {28, 63}}, 7.5, 4.5));  // far foreleg
+    farLegs.addPath(taper({{64, 70}, {66, 80}, {61, 89}, {59, 96}}, 9, 4.5));    // far hind leg
+    farLegs = farLegs.simplified();
+
     QPainterPath hooves;
-    hooves.addPath(ellipseAt({22.5, 51.5}, 3.0, 2.2, -70));
-    hooves.addPath(ellipseAt({30.2, 63.5}, 3.0, 2.2, -80));
-    hooves.addPath(ellipseAt({58.5, 96.5}, 3.4, 2.2, 0));
-    hooves.addPath(ellipseAt({46, 96.5}, 3.4, 2.2, 0));
+    hooves.addPath(ellipseAt({20.5, 51.5}, 3.2, 2.0, -20));
+    hooves.addPath(ellipseAt({28, 63.5}, 2.8, 2.0, 0));
+    hooves.addPath(ellipseAt({49.5, 97}, 3.8, 2.0, 0));
+    hooves.addPath(ellipseAt({59, 96.5}, 3.2, 2.0, 0));
 
     QPainterPath mane;
     mane.setFillRule(Qt::WindingFill);
-    mane.addPath(taper({{36, 6}, {42, 10}, {47, 18}, {54, 26}}, 6, 2));
-    mane.addPath(taper({{38, 12}, {45, 17}, {51, 27}}, 5, 1.5));
-    mane.addPath(taper({{41, 19}, {49, 25}, {55, 33}}, 5, 1.5));
-    mane.addPath(taper({{33, 5}, {28, 6}, {25, 9}}, 3.5, 1.0));  // forelock
+    mane.addPath(taper({{33, 7}, {40, 9}, {46, 13}, {52, 17}}, 6, 1.5));
+    mane.addPath(taper({{37, 11}, {44, 16}, {50, 21}, {55, 24}}, 6, 1.5));
+    mane.addPath(taper({{41, 17}, {48, 23}, {54, 28}, {58, 31}}, 6, 1.5));
+    mane.addPath(taper({{31, 7}, {27, 8}, {24, 11}}, 3.5, 1.0));  // forelock
     QPainterPath tail;
     tail.setFillRule(Qt::WindingFill);
-    tail.addPath(taper({{74, 60}, {82, 64}, {86, 74}, {90, 86}}, 7, 2));
-    tail.addPath(taper({{74, 62}, {79, 70}, {80, 80}, {84, 90}}, 6, 1.5));
+    tail.addPath(taper({{70, 49}, {79, 52}, {85, 62}, {88, 78}}, 8, 2));
+    tail.addPath(taper({{71, 52}, {78, 59}, {80, 70}, {83, 84}}, 7, 1.5));
+    tail.addPath(taper({{70, 50}, {80, 50}, {88, 56}, {93, 66}}, 6, 1.5));
 
     p.save();
     p.setTransform(QTransform::fromScale(box.width() / 100.0, box.height() / 100.0)
@@ -279,6 +283,8 @@ void drawRearingHorse(QPainter& p, const QRectF& box, const QColor& coat, const 
     p.setPen(QPen(outline, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(hairShade);
     p.drawPath(hair);
+    p.setBrush(coat.darker(118));
+    p.drawPath(farLegs);
 
     QLinearGradient shade(20, 10, 80, 90);
     shade.setColorAt(0, coat.lighter(105));
@@ -290,13 +296,13 @@ void drawRearingHorse(QPainter& p, const QRectF& box, const QColor& coat, const 
     p.drawPath(hooves);
     // Eye and nostril.
     p.setBrush(QColor(40, 40, 40));
-    p.drawEllipse(QPointF(27.5, 10.5), 1.4, 1.4);
-    p.drawEllipse(QPointF(16.5, 18.0), 0.9, 0.9);
+    p.drawEllipse(QPointF(27, 12), 1.5, 1.5);
+    p.drawEllipse(QPointF(15.5, 19.5), 0.9, 0.9);
     // The mane's strands, drawn over the neck.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(coat.darker(140), 0.8, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(smoothCurve({{39, 10}, {45, 16}, {50, 24}}, false));
-    p.drawPath(smoothCurve({{78, 64}, {83, 73}, {86, 82}}, false));
+    p.drawPath(smoothCurve({{38, 10}, {45, 15}, {51, 20}}, false));
+    p.drawPath(smoothCurve({{76, 55}, {82, 64}, {85, 76}}, false));
     p.restore();
 }
 

@@ -99,11 +99,11 @@ void paintWood(QImage& image, const QRect& rect, const QColor& dark, const QColo
     const Noise warp(seed), fibre(seed * 7 + 3);
     paintPixels(image, rect, [&](int x, int y) {
         // Growth rings run along the board, bent by slow noise; fine fibres cross them.
-        const double bend = warp.fractal(x / 90.0, y / 30.0, 3);
-        const double ring = (y / (9.0 * ringScale)) + bend * 6.0;
+        const double bend = warp.fractal(x / (170.0 * ringScale), y / (30.0 * ringScale), 3);
+        const double ring = (y / (9.0 * ringScale)) + bend * 3.5;
         const double band = 0.5 + 0.5 * std::sin(ring * 2 * M_PI);
-        const double fine = fibre.fractal(x / 40.0, y / 1.6, 2);
-        const double t = 0.15 + 0.55 * std::pow(band, 2.5) + 0.30 * fine;
+        const double fine = fibre.fractal(x / 60.0, y / 1.3, 2);
+        const double t = 0.12 + 0.50 * std::pow(band, 3.0) + 0.38 * fine;
         return mix(dark, light, t);
     });
 }
@@ -177,6 +177,14 @@ void loadFonts()
 QFont latinBold(int pixelSize) { return boldFont(latinFile, pixelSize); }
 QFont naskhBold(int pixelSize) { return boldFont(naskhFile, pixelSize); }
 QFont arabicSansBold(int pixelSize) { return boldFont(arabicSansFile, pixelSize); }
+
+QFont creditFont(int pixelSize)
+{
+    QFont font = boldFont(naskhFile, pixelSize);
+    font.setFamilies({naskhFile.family, latinFile.family});
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
 
 QPainterPath textPath(const QString& text, const QFont& font, Qt::LayoutDirection direction)
 {

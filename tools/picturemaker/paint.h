@@ -61,6 +61,7 @@ void loadFonts();
 QFont latinBold(int pixelSize);     // Liberation Sans Bold
 QFont naskhBold(int pixelSize);     // Noto Naskh Arabic Bold
 QFont arabicSansBold(int pixelSize); // Noto Sans Arabic Bold
+QFont creditFont(int pixelSize);     // Noto Naskh Arabic with Liberation Sans for Latin letters
 
 // The outline of a shaped line of text (Arabic joined and right to left).
 QPainterPath textPath(const QString& text, const QFont& font,

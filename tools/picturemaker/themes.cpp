@@ -69,7 +69,7 @@ Theme theme(int i)
     switch (i) {
     case 0:
         return {[](QImage& im) { paintWood(im, im.rect(), QColor(50, 24, 8), QColor(125, 72, 34), 700, 1.8); },
-                QColor(0, 0, 0, 55), false, QColor(255, 150, 30), QColor(40, 15, 0)};
+                QColor(0, 0, 0, 70), false, QColor(255, 150, 30), QColor(40, 15, 0)};
     case 1:
         return {[](QImage& im) {
                     gradientGround(im, {0, 0}, {kWidth, kHeight},
@@ -126,10 +126,10 @@ void panel(QPainter& p, const QRectF& r, double radius, const Theme& t)
         p.drawPath(shape);
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0, 0, 0, 110), 2.0));
-    p.drawPath(shape.translated(-0.8, -0.8));
-    p.setPen(QPen(QColor(255, 255, 255, 90), 1.5));
-    p.drawPath(shape.translated(1.0, 1.0));
+    p.setPen(QPen(QColor(0, 0, 0, 120), 2.5));
+    p.drawPath(shape.translated(-1.0, -1.0));
+    p.setPen(QPen(QColor(255, 255, 255, 100), 2.0));
+    p.drawPath(shape.translated(1.2, 1.2));
     p.restore();
 }
 
@@ -152,25 +152,6 @@ std::array<QRectF, 10> chooserCells()
     return cells;
 }
 
-// Where the cards stand: faint hollows, so an emptied place still looks like a place.
-void cardHollows(QPainter& p)
-{
-    const double lefts[] = {1560, 3000, 4440, 5880, 7320};
-    const double tops[] = {420, 2280, 4140, 6000};
-    p.save();
-    for (double top : tops)
-        for (double left : lefts) {
-            const QRectF r = onPicture(left, top, 1395, 1800).adjusted(-1, -1, 1, 1);
-            p.setPen(QPen(QColor(0, 0, 0, 45), 1.2));
-            p.setBrush(QColor(0, 0, 0, 22));
-            p.drawRoundedRect(r, 5, 5);
-            p.setPen(QPen(QColor(255, 255, 255, 40), 1.0));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(r.translated(1, 1), 5, 5);
-        }
-    p.restore();
-}
-
 } // namespace
 
 QImage drawTheme(int i)
@@ -184,7 +165,6 @@ QImage drawTheme(int i)
     for (const QRectF& cell : chooserCells())
         panel(p, cell.adjusted(0.5, 0.5, -0.5, -0.5), 4, t);
     panel(p, kCardPanel.adjusted(2, 1, -2, -1), 10, t);
-    cardHollows(p);
     panel(p, kOptionPanel.adjusted(2, 1, -4, -1), 22, t);
     panel(p, kStrip.adjusted(6, 3, -6, -5), 12, t);
 
@@ -197,7 +177,7 @@ QImage drawTheme(int i)
     credit.haloWidth = 1.6;
     credit.shadow = QColor(0, 0, 0, 90);
     const QRectF creditBox(kWidth / 2.0 - 170, kStrip.top() + 15, 340, 30);
-    paintText(p, fitPath(textPath(creditLine(), naskhBold(60), Qt::RightToLeft), creditBox), credit);
+    paintText(p, fitPath(textPath(creditLine(), creditFont(60), Qt::RightToLeft), creditBox), credit);
     return image;
 }
 

@@ -178,7 +178,7 @@ QImage drawQuestion()
     TextStyle credit{QColor(90, 60, 20)};
     credit.haloWidth = 0;
     credit.shadow = Qt::transparent;
-    paintText(p, fitPath(textPath(creditLine(), naskhBold(40), Qt::RightToLeft), QRectF(60, 226, 134, 20)), credit);
+    paintText(p, fitPath(textPath(creditLine(), creditFont(40), Qt::RightToLeft), QRectF(60, 226, 134, 20)), credit);
     return image;
 }
 
