@@ -3,8 +3,12 @@
 #include "picture_store.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <climits>
 
 namespace engine {
 
@@ -15,44 +19,81 @@ QColor qt_color(Color color) { return QColor(red_of(color), green_of(color), blu
 // Shown beyond the background picture, where a high display density leaves room.
 const QColor pale_green(0xE8, 0xF5, 0xE0);
 
-// An Arial-compatible Latin face with an Arabic face for the Arabic letters; sizes in
-// points at 96 dots per inch, whatever the screen, so captions keep their boxes.
-QFont caption_font(const Font& font)
+// Captions are Arabic: their letters come from an Arabic face and any Latin letters
+// and digits from an Arial-compatible one. Sizes are in points at 96 dots per inch,
+// whatever the screen, so that captions keep to their boxes.
+QFont caption_font(const Font& font, int pixel_size)
 {
     QFont qfont;
-    QStringList families;
-    if (font.face == "Arial") families << "Liberation Sans" << "Arimo" << "Arial";
-    families << "Noto Sans Arabic" << "Noto Naskh Arabic" << "DejaVu Sans";
-    qfont.setFamilies(families);
-    qfont.setPixelSize(qRound(font.points * 96.0 / 72.0));
+    if (font.face == "Arial")
+        qfont.setFamilies({ "Noto Naskh Arabic", "Liberation Sans", "Arimo", "Arial" });
+    else
+        qfont.setFamilies({ "Noto Sans Arabic", "DejaVu Sans" });
+    qfont.setPixelSize(pixel_size);
     qfont.setBold(font.bold);
     qfont.setStyleStrategy(QFont::PreferAntialias);
     return qfont;
 }
 
-// Shrinks the font until the caption fits the room it has, so none is clipped.
-QFont fitted_font(const Font& font, const QString& text, qreal room)
+int design_pixel_size(const Font& font) { return qRound(font.points * 96.0 / 72.0); }
+
+// The largest size, up to the design size, at which the caption fits its room, so
+// that no caption is clipped.
+int fitted_pixel_size(const Font& font, const QString& text, qreal room)
 {
-    QFont qfont = caption_font(font);
-    while (qfont.pixelSize() > 8 && QFontMetricsF(qfont).horizontalAdvance(text) > room)
-        qfont.setPixelSize(qfont.pixelSize() - 1);
-    return qfont;
+    static QHash<QString, int> fitted;
+    QString key = QString::fromStdString(font.face) + QChar(font.bold ? 'B' : 'R') + QString::number(font.points)
+        + QChar('/') + QString::number(room) + QChar('/') + text;
+    if (auto found = fitted.find(key); found != fitted.end()) return *found;
+    int size = design_pixel_size(font);
+    while (size > 8 && QFontMetricsF(caption_font(font, size)).horizontalAdvance(text) > room) --size;
+    fitted.insert(key, size);
+    return size;
 }
 
 void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box, Qt::Alignment align,
-    Color color)
+    Color color, int pixel_size)
 {
     QString text = QString::fromStdString(control.caption());
     if (text.isEmpty()) return;
-    painter.setFont(fitted_font(control.font(), text, box.width()));
+    painter.setFont(caption_font(control.font(), pixel_size));
     painter.setPen(qt_color(color));
     painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     painter.drawText(box, int(align | Qt::AlignVCenter), text);
 }
 
-void draw_focus(QPainter& painter, const QRectF& box)
+void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box, Qt::Alignment align,
+    Color color)
 {
-    QPen pen(Qt::black, 1, Qt::DotLine);
+    int size = fitted_pixel_size(control.font(), QString::fromStdString(control.caption()), box.width());
+    draw_caption(painter, control, box, align, color, size);
+}
+
+// Where an option's mark and caption stand: the captions read from the right, so
+// the mark stands at the right.
+constexpr qreal mark_size = 12;
+QRectF option_mark(const QRectF& box)
+{
+    return QRectF(box.right() - 5 - mark_size, box.center().y() - mark_size / 2, mark_size, mark_size);
+}
+QRectF option_text(const QRectF& box) { return box.adjusted(2, 0, -(5 + mark_size + 3), 0); }
+
+// The options form one group and share one size of caption: the largest at which
+// every caption of the group fits.
+int option_pixel_size(const Form& form)
+{
+    int size = INT_MAX;
+    for (const OptionButton* option : form.options()) {
+        qreal room = option_text(to_pixels(option->rect())).width();
+        size = std::min(size, fitted_pixel_size(option->font(), QString::fromStdString(option->caption()), room));
+    }
+    return size;
+}
+
+// A dotted frame inside the focused control, light on a dark face and dark on a light one.
+void draw_focus(QPainter& painter, const QRectF& box, Color face)
+{
+    QPen pen(qGray(qt_color(face).rgb()) < 128 ? Qt::white : Qt::black, 1, Qt::DotLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(box.adjusted(3.5, 3.5, -4.5, -4.5));
@@ -79,26 +120,23 @@ void draw_button(QPainter& painter, const CommandButton& button, const QRectF& b
     painter.drawLine(edge.topRight(), edge.bottomRight());
     painter.drawLine(edge.bottomRight(), edge.bottomLeft());
     draw_caption(painter, button, box.adjusted(6, 2, -6, -2), Qt::AlignHCenter, button.fore_color());
-    if (focused) draw_focus(painter, box);
+    if (focused) draw_focus(painter, box, button.back_color());
 }
 
-void draw_option(QPainter& painter, const OptionButton& option, const QRectF& box, bool focused)
+void draw_option(QPainter& painter, const OptionButton& option, const QRectF& box, bool focused, int text_size)
 {
     painter.fillRect(box, qt_color(option.back_color()));
-    // Captions are Arabic and read from the right, so the mark stands at the right.
-    const qreal mark = 13;
-    QRectF ring(box.right() - 6 - mark, box.center().y() - mark / 2, mark, mark);
+    QRectF ring = option_mark(box);
     painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
     painter.setBrush(Qt::white);
     painter.drawEllipse(ring);
     if (option.value()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::black);
-        painter.drawEllipse(ring.adjusted(3.5, 3.5, -3.5, -3.5));
+        painter.drawEllipse(ring.adjusted(3, 3, -3, -3));
     }
-    QRectF text(box.left() + 3, box.top(), ring.left() - 4 - (box.left() + 3), box.height());
-    draw_caption(painter, option, text, Qt::AlignRight, option.fore_color());
-    if (focused) draw_focus(painter, box);
+    draw_caption(painter, option, option_text(box), Qt::AlignRight, option.fore_color(), text_size);
+    if (focused) draw_focus(painter, box, option.back_color());
 }
 
 void draw_label(QPainter& painter, const Label& label, const QRectF& box)
@@ -131,19 +169,22 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
         if (!background.isNull()) painter.drawImage(QPointF(0, 0), background);
     }
     auto& controls = form.controls();
+    int option_size = 0;
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         const Control& control = **it;
         if (!control.visible() || control.control_class() == ControlClass::Timer) continue;
         QRectF box = to_pixels(control.rect());
         if (!box.intersects(dirty)) continue;
         bool focused = form.focus() == &control;
+        if (control.control_class() == ControlClass::OptionButton && option_size == 0)
+            option_size = option_pixel_size(form);
         switch (control.control_class()) {
         case ControlClass::Image: draw_image(painter, static_cast<const Image&>(control), box); break;
         case ControlClass::CommandButton:
             draw_button(painter, static_cast<const CommandButton&>(control), box, focused);
             break;
         case ControlClass::OptionButton:
-            draw_option(painter, static_cast<const OptionButton&>(control), box, focused);
+            draw_option(painter, static_cast<const OptionButton&>(control), box, focused, option_size);
             break;
         case ControlClass::Label: draw_label(painter, static_cast<const Label&>(control), box); break;
         case ControlClass::Timer: break;
