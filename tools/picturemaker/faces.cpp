@@ -76,7 +76,7 @@ void paintGround(QImage& image, int m)
     switch (m) {
     case 1: radialGround(image, Qt::white, QColor(150, 228, 140)); break;
     case 2: radialGround(image, Qt::white, QColor(140, 125, 235)); break;
-    case 3: paintMarble(image, image.rect(), QColor(246, 246, 246), QColor(135, 135, 140), seed, 0.8); break;
+    case 3: paintMarble(image, image.rect(), QColor(248, 248, 248), QColor(150, 150, 156), seed, 1.6); break;
     case 4: radialGround(image, Qt::white, QColor(255, 190, 140)); break;
     case 5: {
         QPainter p(&image);
@@ -99,7 +99,7 @@ void paintGround(QImage& image, int m)
         waterDrops(image, seed);
         break;
     }
-    case 10: paintMarble(image, image.rect(), QColor(255, 214, 226), QColor(220, 100, 140), seed, 0.8); break;
+    case 10: paintMarble(image, image.rect(), QColor(255, 218, 230), QColor(225, 110, 150), seed, 1.6); break;
     }
 }
 
@@ -149,7 +149,7 @@ const std::vector<Spot>& layout(int m)
 // Pip height in pixels: few pips are drawn large, ten still fit three abreast.
 double pipSize(int m)
 {
-    static const double sizes[] = {0, 64, 42, 38, 36, 34, 31, 29, 28, 26, 26};
+    static const double sizes[] = {0, 64, 42, 38, 36, 34, 31, 27, 27, 25, 25};
     return sizes[m];
 }
 
@@ -158,7 +158,7 @@ void drawPips(QImage& image, Pip pip, int m, const QColor& colour, bool lowerUps
     QPainter p(&image);
     smooth(p);
     const double s = pipSize(m);
-    const QRectF box = contentBox().adjusted(1, 0, -1, 0);
+    const QRectF box = contentBox().adjusted(-2, -1, 2, 1);
     const double left = box.left() + s / 2, right = box.right() - s / 2;
     const double top = box.top() + s / 2, bottom = box.bottom() - s / 2;
     for (const Spot& spot : layout(m)) {
@@ -197,7 +197,7 @@ const QColor kOrangeBrown(200, 95, 10);
 QImage drawFace(Bank bank, int m)
 {
     QImage image = faceCanvas(m);
-    const QRectF wordBox = contentBox().adjusted(-1, 20, 1, -20);
+    const QRectF wordBox = contentBox().adjusted(-3, 20, 3, -20);
     TextStyle red{kRed};
     red.haloWidth = 2.5;
     switch (bank) {

@@ -109,16 +109,30 @@ IndexedImage quantiseWithTransparency(const QImage& source)
                           out.data(), map.data()) == GIF_ERROR)
         throw std::runtime_error("colour quantisation failed");
 
+    // Keep only the colours the picture uses, each once, then the transparent entry.
     IndexedImage result;
     result.width = w;
     result.height = h;
-    result.transparentIndex = 255;
-    result.palette.assign(256, qRgb(0, 0, 0));
-    for (int i = 0; i < mapSize && i < 255; ++i)
-        result.palette[i] = qRgb(map[i].Red, map[i].Green, map[i].Blue);
+    std::vector<int> remap(256, -1);
     result.pixels.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!opaque[i])
+            continue;
+        const int old = std::min<int>(out[i], mapSize - 1);
+        if (remap[std::size_t(old)] < 0) {
+            const QRgb colour = qRgb(map[std::size_t(old)].Red, map[std::size_t(old)].Green, map[std::size_t(old)].Blue);
+            const auto same = std::find(result.palette.begin(), result.palette.end(), colour);
+            remap[std::size_t(old)] = int(same - result.palette.begin());
+            if (same == result.palette.end())
+                result.palette.push_back(colour);
+        }
+        result.pixels[i] = std::uint8_t(remap[std::size_t(old)]);
+    }
+    result.transparentIndex = int(result.palette.size());
+    result.palette.push_back(qRgb(64, 144, 64));  // shown only by a reader that ignores transparency
     for (std::size_t i = 0; i < n; ++i)
-        result.pixels[i] = opaque[i] ? std::min<GifByteType>(out[i], 254) : 255;
+        if (!opaque[i])
+            result.pixels[i] = std::uint8_t(result.transparentIndex);
     return result;
 }
 

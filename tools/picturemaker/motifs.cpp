@@ -473,10 +473,10 @@ QPainterPath unitDiamond()
 {
     QPainterPath d;
     d.moveTo(0, -0.5);
-    d.quadTo(0.12, -0.16, 0.37, 0);
-    d.quadTo(0.12, 0.16, 0, 0.5);
-    d.quadTo(-0.12, 0.16, -0.37, 0);
-    d.quadTo(-0.12, -0.16, 0, -0.5);
+    d.quadTo(0.14, -0.16, 0.40, 0);
+    d.quadTo(0.14, 0.16, 0, 0.5);
+    d.quadTo(-0.14, 0.16, -0.40, 0);
+    d.quadTo(-0.14, -0.16, 0, -0.5);
     d.closeSubpath();
     return d;
 }

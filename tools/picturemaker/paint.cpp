@@ -114,12 +114,12 @@ void paintMarble(QImage& image, const QRect& rect, const QColor& base, const QCo
     const Noise turbulence(seed), cloud(seed * 31 + 11);
     paintPixels(image, rect, [&](int x, int y) {
         const double sx = x / scale, sy = y / scale;
-        const double turb = turbulence.fractal(sx / 28.0, sy / 28.0, 4);
-        const double wave = std::sin((sx * 0.035 + sy * 0.055 + turb * 7.0) * M_PI);
-        const double veins = std::pow(1.0 - std::abs(wave), 6.0);
-        const double shade = cloud.fractal(sx / 45.0, sy / 45.0, 3);
-        QColor c = mix(base, vein, 0.25 * shade);
-        return mix(c, vein, veins * 0.85);
+        const double turb = turbulence.fractal(sx / 30.0, sy / 30.0, 3);
+        const double wave = std::sin((sx * 0.03 + sy * 0.045 + turb * 5.0) * M_PI);
+        const double veins = std::pow(1.0 - std::abs(wave), 4.0);
+        const double shade = cloud.fractal(sx / 40.0, sy / 40.0, 3);
+        QColor c = mix(base, vein, 0.30 * shade);
+        return mix(c, vein, veins * 0.75);
     });
 }
 

@@ -56,7 +56,7 @@ QImage penIcon(int size)
     QImage image = canvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, size > 16);
-    const double s = size / 32.0;
+    const double s = size / 35.0;
     p.translate(size / 2.0, size / 2.0);
     p.rotate(-45);
     p.scale(s, s);
@@ -165,14 +165,14 @@ QImage drawQuestion()
     p.drawRoundedRect(card, 12, 12);
     const QColor ballColour(35, 35, 40);
     const double ball = 26;
-    const QPointF three[] = {{-68, -20}, {-42, -20}, {-55, 4}};
+    const QPointF three[] = {{-68, -12}, {-42, -12}, {-55, 12}};
     for (const QPointF& c : three)
         drawPip(p, Pip::Ball, c, ball, false, ballColour);
     p.setPen(QPen(QColor(40, 130, 50, 150), 2, Qt::DashLine));
     p.drawLine(QPointF(-18, -50), QPointF(-18, 50));
-    const QPointF seven[] = {{14, -30}, {40, -30}, {66, -30}, {1, -4}, {27, -4}, {53, -4}, {79, -4}};
+    const QPointF seven[] = {{14, -13}, {40, -13}, {66, -13}, {1, 13}, {27, 13}, {53, 13}, {79, 13}};
     for (const QPointF& c : seven)
-        drawPip(p, Pip::Ball, c + QPointF(0, 8), ball, false, ballColour);
+        drawPip(p, Pip::Ball, c, ball, false, ballColour);
     p.restore();
 
     TextStyle credit{QColor(90, 60, 20)};
