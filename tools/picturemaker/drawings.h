@@ -16,7 +16,7 @@ QImage drawBack(int k);
 // frame and ground of m, whatever its bank, so the two cards of a pair match.
 enum class Bank { Diamonds, Hearts, Stars, Balls, Western, Indic, Arabic, English };
 QImage drawFace(Bank bank, int m);
-constexpr int kFaceWidth = 110;
+constexpr int kFaceWidth = 115;  // 115 x 148 has the proportions of a card on the board (93 x 120)
 constexpr int kFaceHeight = 148;
 
 // themes.cpp: the six board pictures, i = 0..5.
