@@ -124,7 +124,14 @@ QImage back1()
                      QColor(250, 140, 20), 4.5,
                      [](QPainter& p, const QRectF& r) {
                          p.fillRect(r, Qt::white);
-                         drawRose(p, r.adjusted(2, 8, -2, -8), QColor(255, 215, 0));
+                         const QRectF bloom(r.left() + 1, r.top() + 8, r.width() - 2, r.width() - 2);
+                         QPainterPath stem;
+                         stem.moveTo(bloom.center());
+                         stem.quadTo(bloom.center() + QPointF(6, bloom.height() * 0.6),
+                                     QPointF(bloom.center().x() + 2, r.bottom() - 4));
+                         p.setPen(QPen(QColor(40, 120, 35), 3.2, Qt::SolidLine, Qt::RoundCap));
+                         p.drawPath(stem);
+                         drawRose(p, bloom, QColor(255, 215, 0));
                      }});
 }
 

@@ -136,8 +136,8 @@ void drawRose(QPainter& p, const QRectF& box, const QColor& petal, bool withLeav
     const double size = std::min(box.width(), box.height());
     const QPointF c = box.center() - QPointF(0, withLeaves ? size * 0.06 : 0);
     const double r = size * (withLeaves ? 0.36 : 0.46);
-    const QColor deep = petal.darker(135);
-    const QColor edge = petal.darker(175);
+    const QColor deep = mix(petal, QColor(240, 120, 0), 0.55);
+    const QColor edge = mix(petal.darker(170), QColor(170, 80, 0), 0.6);
     const QColor light = mix(petal, Qt::white, 0.55);
 
     if (withLeaves) {
@@ -164,8 +164,9 @@ void drawRose(QPainter& p, const QRectF& box, const QColor& petal, bool withLeav
     petalLayer(4, r * 0.60, 15, 0.55, 0.0);
 
     // The closed heart of the bloom: a bud wrapped by curling petal edges.
-    QRadialGradient bud(c - QPointF(r * 0.1, r * 0.1), r * 0.45);
+    QRadialGradient bud(c - QPointF(r * 0.1, r * 0.12), r * 0.45);
     bud.setColorAt(0, light);
+    bud.setColorAt(0.6, petal);
     bud.setColorAt(1, deep);
     p.setPen(QPen(edge, std::max(0.8, r * 0.035)));
     p.setBrush(bud);
