@@ -76,7 +76,7 @@ void fill(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom)
 }
 
 // A ground sprinkled with small lighter dots, for a gentle pattern.
-void dotted(QPainter& p, const QRectF& r, const QColor& base, const QColor& dot, std::uint32_t seed)
+void dotted(QPainter& p, const QRectF& r, const QColor& base, const QColor& dot)
 {
     p.fillRect(r, base);
     p.setPen(Qt::NoPen);
@@ -84,7 +84,6 @@ void dotted(QPainter& p, const QRectF& r, const QColor& base, const QColor& dot,
     for (double y = r.top() + 4; y < r.bottom(); y += 8)
         for (double x = r.left() + 4 + (int(y) / 8 % 2) * 4; x < r.right(); x += 8)
             p.drawEllipse(QPointF(x, y), 1.3, 1.3);
-    (void)seed;
 }
 
 // A sunflower with its stem and two leaves.
@@ -120,7 +119,7 @@ QImage back0()
 QImage back1()
 {
     return ovalBack({{104, 142}, QColor(215, 25, 40),
-                     [](QPainter& p, const QRectF& r) { dotted(p, r, QColor(255, 190, 215), QColor(255, 225, 238), 1); },
+                     [](QPainter& p, const QRectF& r) { dotted(p, r, QColor(255, 190, 215), QColor(255, 225, 238)); },
                      QColor(250, 140, 20), 4.5,
                      [](QPainter& p, const QRectF& r) {
                          p.fillRect(r, Qt::white);
@@ -206,7 +205,7 @@ QImage back6()
 QImage back7()
 {
     return ovalBack({{104, 142}, kFrameGreen,
-                     [](QPainter& p, const QRectF& r) { dotted(p, r, QColor(185, 225, 255), QColor(215, 240, 255), 7); },
+                     [](QPainter& p, const QRectF& r) { dotted(p, r, QColor(185, 225, 255), QColor(215, 240, 255)); },
                      kRingGreen, 4.5,
                      [](QPainter& p, const QRectF& r) {
                          const double h = r.height() / 3;

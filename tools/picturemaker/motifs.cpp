@@ -3,7 +3,6 @@
 #include "paint.h"
 
 #include <QLinearGradient>
-#include <QPainterPathStroker>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -37,16 +36,6 @@ QPainterPath smoothCurve(const std::vector<QPointF>& pts, bool closed)
     if (closed)
         path.closeSubpath();
     return path;
-}
-
-// A limb or a strand: a curve through `pts` thickened to `width`, round at both ends.
-QPainterPath limb(const std::vector<QPointF>& pts, double width)
-{
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(smoothCurve(pts, false)).simplified();
 }
 
 // A tapering shape along a curve: `width0` at the start, `width1` at the end.
