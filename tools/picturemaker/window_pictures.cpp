@@ -56,7 +56,7 @@ QImage penIcon(int size)
     QImage image = canvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, size > 16);
-    const double s = size / 35.0;
+    const double s = size / (size > 16 ? 35.0 : 38.0);  // the small pen keeps a pixel clear of the edges
     p.translate(size / 2.0, size / 2.0);
     p.rotate(-45);
     p.scale(s, s);
