@@ -8,6 +8,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 
 namespace engine {
@@ -51,15 +52,36 @@ int fitted_pixel_size(const Font& font, const QString& text, qreal room)
     return size;
 }
 
+// Relative luminance contrast of two colours, from 1 (none) to 21 (black on white).
+qreal contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    qreal la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box, Qt::Alignment align,
     Color color, int pixel_size)
 {
     QString text = QString::fromStdString(control.caption());
     if (text.isEmpty()) return;
     painter.setFont(caption_font(control.font(), pixel_size));
-    painter.setPen(qt_color(color));
     painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    painter.drawText(box, int(align | Qt::AlignVCenter), text);
+    int flags = int(align | Qt::AlignVCenter);
+    QColor ink = qt_color(color), face = qt_color(control.back_color());
+    // Dark letters on a dark face (black on blue, say) get a thin light halo, so the
+    // caption stays legible under every colour theme.
+    if (contrast(ink, face) < 4.5) {
+        QColor halo = qGray(ink.rgb()) < 128 ? QColor(255, 255, 255, 150) : QColor(0, 0, 0, 150);
+        painter.setPen(halo);
+        for (QPointF offset : { QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1) })
+            painter.drawText(box.translated(offset), flags, text);
+    }
+    painter.setPen(ink);
+    painter.drawText(box, flags, text);
 }
 
 void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box, Qt::Alignment align,
