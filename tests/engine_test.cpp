@@ -1,0 +1,212 @@
+// The forms engine's own contract, on a small window made for each test: events,
+// presses, option groups, timers on the virtual clock, focus and error handling.
+#include "control_array.h"
+#include "form.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// A window of two labels, two buttons, three options, a two-member image array and
+// two timers, whose handlers log what they see.
+class Engine : public ::testing::Test {
+protected:
+    Engine()
+    {
+        auto& front_button = form.add<CommandButton>("Front", std::nullopt);
+        place(front_button, 0, 0, 300, 300);
+        front_button.set_tab_index(1);
+        auto& hidden_button = form.add<CommandButton>("Hidden", std::nullopt);
+        place(hidden_button, 0, 0, 300, 300);
+        hidden_button.set_visible(false);
+        hidden_button.set_tab_index(0);
+        for (int k = 1; k <= 3; ++k) {
+            auto& option = form.add<OptionButton>("Option" + std::to_string(k), std::nullopt);
+            place(option, 400, 100.0f * k, 300, 90);
+            option.set_tab_index(1 + k);
+            option.set_design_value(k == 1);
+        }
+        for (int k = 0; k <= 1; ++k) place(form.add<Image>("Card", k), 1000.0f + 500 * k, 0, 400, 400);
+        place(form.add<Image>("Under", std::nullopt), 0, 0, 5000, 5000);
+        form.add<Label>("Tick", std::nullopt).set_design_caption("30");
+        form.add<Timer>("Fast", std::nullopt).set_design_interval(300);
+        form.add<Timer>("Slow", std::nullopt).set_design_interval(1000);
+
+        form.wire("Front", Event::Click, "Front_Click");
+        form.wire("Hidden", Event::Click, "Hidden_Click");
+        for (int k = 1; k <= 3; ++k) form.wire("Option" + std::to_string(k), Event::Click, "Option_Click");
+        form.wire("Card", Event::Click, "Card_Click");
+        form.wire("Tick", Event::Change, "Tick_Change");
+        form.wire("Fast", Event::Timer, "Fast_Timer");
+        form.wire("Slow", Event::Timer, "Slow_Timer");
+        form.wire_load("Form_Load");
+
+        form.bind("Form_Load", [this](int16_t) { log.push_back("load"); });
+        form.bind("Front_Click", [this](int16_t) {
+            log.push_back("front in");
+            hidden().set_value(true); // a press runs nested and returns after its handler
+            log.push_back("front out");
+        });
+        form.bind("Hidden_Click", [this](int16_t) { log.push_back("hidden"); });
+        form.bind("Option_Click", [this](int16_t) { log.push_back("option"); });
+        form.bind("Card_Click", [this](int16_t index) { log.push_back("card " + std::to_string(index)); });
+        form.bind("Tick_Change", [this](int16_t) { log.push_back("change " + tick().caption()); });
+        form.bind("Fast_Timer", [this](int16_t) { log.push_back("fast " + std::to_string(clock.now())); });
+        form.bind("Slow_Timer", [this](int16_t) { log.push_back("slow " + std::to_string(clock.now())); });
+    }
+
+    static void place(Control& control, float left, float top, float width, float height)
+    {
+        control.set_left(left), control.set_top(top), control.set_width(width), control.set_height(height);
+    }
+
+    CommandButton& front() { return static_cast<CommandButton&>(form.single("Front")); }
+    CommandButton& hidden() { return static_cast<CommandButton&>(form.single("Hidden")); }
+    OptionButton& option(int k) { return static_cast<OptionButton&>(form.single("Option" + std::to_string(k))); }
+    Label& tick() { return static_cast<Label&>(form.single("Tick")); }
+    Timer& fast() { return static_cast<Timer&>(form.single("Fast")); }
+
+    Form form { "Test" };
+    VirtualClock clock { form };
+    std::vector<std::string> log;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(Engine, BuildingRaisesNothingAndLoadRunsFirst)
+{
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(form.unbound_handlers().empty());
+    form.load(clock);
+    EXPECT_EQ(log, Log { "load" });
+    EXPECT_EQ(form.focus(), &front()) << "the first visible tab stop; the hidden button never takes the focus";
+}
+
+TEST_F(Engine, CaptionWritesRaiseChangeOnlyWhenTheTextChanges)
+{
+    form.load(clock);
+    form.run_as_event([&] { tick().set_caption("30"); });
+    form.run_as_event([&] { tick().set_caption("1"); });
+    form.run_as_event([&] { tick().set_caption("1"); });
+    EXPECT_EQ(log, (Log { "load", "change 1" }));
+}
+
+TEST_F(Engine, PressesRunNestedAndEventsPostedMeanwhileWait)
+{
+    form.load(clock);
+    form.run_as_event([&] {
+        form.click(option(2)); // queued behind this event
+        front().set_value(true);
+        log.push_back("after press");
+    });
+    EXPECT_EQ(log, (Log { "load", "front in", "hidden", "front out", "after press", "option" }));
+    EXPECT_FALSE(front().value()) << "a button never stays pressed";
+}
+
+TEST_F(Engine, OptionsFormOneGroup)
+{
+    form.load(clock);
+    form.click(option(3));
+    EXPECT_TRUE(option(3).value());
+    EXPECT_FALSE(option(1).value());
+    form.click(option(3)); // already selected: no second Click
+    form.run_as_event([&] { option(2).set_value(true); });
+    EXPECT_FALSE(option(3).value());
+    form.run_as_event([&] { option(2).set_value(false); });
+    EXPECT_FALSE(option(1).value() || option(2).value() || option(3).value());
+    EXPECT_EQ(log, (Log { "load", "option", "option" }));
+}
+
+TEST_F(Engine, ClicksReachTheTopmostVisibleControl)
+{
+    form.load(clock);
+    form.click_at(1100, 100);        // card 0, above the image beneath it
+    form.click_at(1550, 100);        // card 1
+    form.click_at(1450, 100);        // between the cards: the image beneath has no handler
+    form.click_at(100, 100);         // the front button, over the hidden one
+    form.click_at(-10, 100);         // outside everything
+    form.click(hidden());            // hidden: nothing
+    EXPECT_EQ(log, (Log { "load", "card 0", "card 1", "front in", "hidden", "front out" }));
+}
+
+TEST_F(Engine, ArraysYieldOnlyTheirMembers)
+{
+    ControlArray<Image> cards(form, "Card");
+    EXPECT_EQ(cards(1).member_name(), "Card(1)");
+    for (int index : { -1, 2, 300 }) {
+        try {
+            cards(index);
+            ADD_FAILURE() << index;
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.kind(), ErrorKind::Bounds);
+        }
+    }
+}
+
+TEST_F(Engine, TimersTickInTimeOrderAndStopAtZero)
+{
+    form.bind("Fast_Timer", [this](int16_t) {
+        log.push_back("fast " + std::to_string(clock.now()));
+        if (clock.now() >= 600) fast().set_interval(0);
+    });
+    form.load(clock);
+    clock.advance(999);
+    clock.advance(1);
+    clock.advance(1000);
+    EXPECT_EQ(log, (Log { "load", "fast 300", "fast 600", "slow 1000", "slow 2000" }));
+    EXPECT_EQ(clock.now(), 2000);
+}
+
+TEST_F(Engine, ARunTimeErrorEndsTheProgram)
+{
+    form.bind("Hidden_Click", [](int16_t) { throw RuntimeError(ErrorKind::Overflow, "inside a press"); });
+    std::vector<std::string> reports;
+    form.on_error = [&](const RuntimeError& error) { reports.push_back(error.report()); };
+    form.load(clock);
+    form.click(front());
+    ASSERT_TRUE(form.failure());
+    EXPECT_EQ(form.failure()->kind(), ErrorKind::Overflow);
+    EXPECT_EQ(reports, (Log { "Run-time error: overflow: inside a press" }));
+    // The press returned through the handler that made it, and nothing runs any more.
+    clock.advance(5000);
+    form.click(option(2));
+    EXPECT_EQ(log, (Log { "load", "front in" }));
+    EXPECT_FALSE(option(2).value());
+}
+
+TEST_F(Engine, UnloadStopsEverything)
+{
+    bool unloaded = false;
+    form.on_unload = [&] { unloaded = true; };
+    form.load(clock);
+    form.run_as_event([&] {
+        form.unload();
+        form.click(front());
+    });
+    clock.advance(5000);
+    EXPECT_TRUE(unloaded);
+    EXPECT_EQ(log, Log { "load" });
+}
+
+TEST_F(Engine, KeysMoveTheFocusAndPressTheFocusedControl)
+{
+    form.load(clock);
+    form.key(Key::Space);
+    form.key(Key::Tab);
+    EXPECT_EQ(form.focus(), &option(1));
+    form.key(Key::Down); // arrows choose the next option of the group
+    EXPECT_EQ(form.focus(), &option(2));
+    EXPECT_TRUE(option(2).value());
+    for (int step = 0; step < 3; ++step) form.key(Key::Backtab); // option 1, the button, then around
+    EXPECT_EQ(form.focus(), &option(3)) << "Shift+Tab wraps from the first tab stop to the last";
+    form.key(Key::Space);
+    EXPECT_TRUE(option(3).value());
+    EXPECT_EQ(log, (Log { "load", "front in", "hidden", "front out", "option", "option" }));
+}
+
+} // namespace
