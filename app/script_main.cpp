@@ -3,7 +3,11 @@
 
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <iostream>
 
@@ -11,6 +15,15 @@ int main(int argc, char** argv)
 {
     // No display is needed: the window is drawn only into pictures.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt wants a private runtime folder; without a session there is none, and it
+    // would warn on standard error, which belongs to the scenario's reports.
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        std::string runtime = "/tmp/runtime-" + std::to_string(getuid());
+        struct stat info {};
+        if ((mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST) && stat(runtime.c_str(), &info) == 0
+            && info.st_uid == getuid() && (info.st_mode & 0777) == 0700)
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
     QGuiApplication app(argc, argv);
 
     if (argc > 2) {
