@@ -46,8 +46,9 @@ Int16 text_to_int16(std::string_view text)
 {
     double value = text_to_double(text);
     double rounded = round_half_even(value);
+    // Text that holds no 16-bit number fails as a conversion, whatever the reason.
     if (!(rounded >= Int16::min && rounded <= Int16::max))
-        throw RuntimeError(ErrorKind::Overflow, quoted(text) + " does not fit in 16 bits");
+        throw RuntimeError(ErrorKind::Conversion, quoted(text) + " is not a 16-bit integer");
     return Int16(static_cast<int>(rounded));
 }
 

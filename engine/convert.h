@@ -14,7 +14,8 @@ namespace engine {
 // an exponent too). Anything else is a conversion error.
 double text_to_double(std::string_view text);
 
-// The number the text holds, rounded half to even; outside 16 bits is an overflow.
+// The number the text holds, rounded half to even; text whose number lies outside
+// 16 bits is a conversion error, like text that holds no number.
 Int16 text_to_int16(std::string_view text);
 
 // A position read as a floating value, rounded half to even; outside 16 bits
