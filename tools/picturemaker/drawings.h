@@ -29,4 +29,9 @@ QImage drawRoseHolder();              // 100 x 105, transparent ground
 QImage drawGoldStar();                // 16 x 15, transparent ground
 QImage drawQuestion();                // 254 x 254
 
+// app_icon.cpp: the application icon desktops show, the window icon's pen drawn
+// smooth at `size` x `size` pixels (16 or more), on a transparent ground.
+QImage drawAppIcon(int size);
+constexpr int kAppIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};  // the hicolor sizes desktops ask for
+
 } // namespace pm
