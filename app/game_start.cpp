@@ -1,0 +1,28 @@
+#include "game_start.h"
+
+#include "form_view.h"
+#include "game_window.h"
+#include "qt_clock.h"
+
+#include <QApplication>
+
+namespace app {
+
+int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)>& before_show)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Murvane");
+
+    game::GameWindow window;
+    engine::FormView view(window);
+    engine::QtClock clock(window);
+
+    window.load(clock);
+    if (window.failure()) return 1;
+    view.center_on_screen();
+    if (before_show) before_show(view);
+    view.show();
+    return QApplication::exec();
+}
+
+} // namespace app

@@ -1,0 +1,18 @@
+// The game's start-up, shared by the game and the benchmarks that time it: a
+// QApplication, GameWindow in a FormView on real time, loaded, centred and shown.
+#pragma once
+
+#include <functional>
+
+namespace engine {
+class FormView;
+}
+
+namespace app {
+
+// Runs the game until its window closes and returns the exit status. `before_show`,
+// if given, sees the window's widget just before it is shown (the benchmarks watch
+// its paint events there); the game passes nothing.
+int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)>& before_show = {});
+
+} // namespace app
