@@ -55,6 +55,10 @@ public:
 
     Form& form() const { return m_form; }
 
+    // What assistive technology reads for a control that has no caption to show.
+    const std::string& accessible_name() const { return m_accessible_name; }
+    void set_accessible_name(std::string name) { m_accessible_name = std::move(name); }
+
 protected:
     // Asks the window to redraw this control's box, if anyone can see it.
     void changed_look() const;
@@ -69,6 +73,7 @@ private:
     Rect m_rect;
     bool m_visible = true;
     int m_tab_index = -1;
+    std::string m_accessible_name;
 };
 
 class Image final : public Control {

@@ -33,6 +33,12 @@ std::vector<std::string> Form::unbound_handlers() const
     return names;
 }
 
+bool Form::handles(const Control& control, Event event) const
+{
+    auto wired = m_wiring.find({ control.name(), event });
+    return wired != m_wiring.end() && m_handlers.contains(wired->second);
+}
+
 void Form::raise(Control& control, Event event)
 {
     auto wired = m_wiring.find({ control.name(), event });
@@ -217,6 +223,7 @@ void Form::set_focus(Control* control)
     if (m_focus) invalidate(m_focus->rect());
     m_focus = control;
     if (m_focus) invalidate(m_focus->rect());
+    if (on_focus) on_focus(m_focus);
 }
 
 void Form::move_focus(int step)

@@ -93,6 +93,9 @@ public:
     // The topmost visible control under a point, if any.
     Control* control_at(float x, float y) const;
 
+    // Whether an event of the control runs a handler.
+    bool handles(const Control&, Event) const;
+
     // -- Raised by the controls: runs the wired handler nested, now.
     void raise(Control&, Event);
 
@@ -105,6 +108,7 @@ public:
     std::function<void(const Rect&)> on_invalidate;
     std::function<void()> on_unload;
     std::function<void(const RuntimeError&)> on_error;
+    std::function<void(Control*)> on_focus;
 
     // Called by controls whose look changed.
     void invalidate(const Rect& box) const;

@@ -11,6 +11,9 @@ namespace engine {
 struct Picture {
     std::string carrier;  // the member whose definition carries it: "Image3(2)", "Image11"
     std::string resource; // the embedded file that holds its encoded bytes
+    // What it shows, in words, for a screen reader; empty for a card back, so that
+    // nothing tells a face the child has not turned.
+    std::string description;
 };
 
 using PictureHandle = std::shared_ptr<const Picture>;

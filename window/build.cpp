@@ -22,10 +22,17 @@ std::string member_key(const std::string& name, int index)
     return index == single ? name : name + "(" + std::to_string(index) + ")";
 }
 
+std::string description_of(const std::string& file)
+{
+    for (const PictureDescriptionRow& row : picture_description_table)
+        if (file == row.file) return row.description;
+    return {};
+}
+
 // Each member holds its own picture object, which remembers that member as its carrier.
 PictureHandle picture_for(const std::string& carrier, const char* file)
 {
-    return std::make_shared<const Picture>(Picture { carrier, picture_resource(file) });
+    return std::make_shared<const Picture>(Picture { carrier, picture_resource(file), description_of(file) });
 }
 
 Font font_of(const FontRow& row) { return { row.face, row.points, row.bold }; }
@@ -136,6 +143,12 @@ void build(Form& form)
         for (int index = run.from; index >= run.to; --index) builder.make(member_key(run.name, index));
     }
     VERIFY(builder.all_made()); // every member of the tables is in the drawing order
+
+    for (const AccessibleNameRow& row : accessible_name_table) {
+        Control* control = form.find(row.name, index_of(row.index));
+        VERIFY(control); // names go to members the definition has
+        control->set_accessible_name(row.accessible_name);
+    }
 
     for (const ControlRow& row : control_table)
         if (row.handler) form.wire(row.name, row.event, row.handler);

@@ -92,6 +92,18 @@ struct DrawRun {
     int from = single, to = single;
 };
 
+// Words for assistive technology, beside the design values.
+struct PictureDescriptionRow {
+    const char* file;
+    const char* description;
+};
+
+struct AccessibleNameRow {
+    const char* name;
+    int index;
+    const char* accessible_name;
+};
+
 extern const WindowProperties window_properties;
 extern const char* const load_handler;
 extern const std::span<const ControlRow> control_table;
@@ -106,5 +118,7 @@ extern const std::span<const LabelRow> hidden_label_table;
 extern const std::span<const TimerRow> timer_table;
 extern const std::span<const ImageRow> hidden_image_table;
 extern const std::span<const DrawRun> drawing_order;
+extern const std::span<const PictureDescriptionRow> picture_description_table;
+extern const std::span<const AccessibleNameRow> accessible_name_table;
 
 } // namespace window

@@ -1,5 +1,6 @@
 #include "form_view.h"
 
+#include "form_accessibility.h"
 #include "form_painter.h"
 #include "picture_store.h"
 
@@ -33,6 +34,8 @@ FormView::FormView(Form& form)
         QApplication::exit(0);
     };
     m_form.on_error = [this](const RuntimeError& error) { show_error(error); };
+    m_form.on_focus = [this](Control* control) { announce_focus(this, control); };
+    install_form_accessibility();
 }
 
 void FormView::center_on_screen()

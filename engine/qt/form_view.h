@@ -15,6 +15,8 @@ public:
     // Puts the window in the middle of the screen it opens on.
     void center_on_screen();
 
+    Form& form() const { return m_form; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;

@@ -1,0 +1,17 @@
+// What assistive technology sees of a form: its buttons and options by caption or
+// name, and its clickable pictures by what they show (nothing for a card back).
+#pragma once
+
+#include "form.h"
+
+class QWidget;
+
+namespace engine {
+
+// Gives every FormView an accessible interface; safe to call more than once.
+void install_form_accessibility();
+
+// Tells assistive technology that the focus moved to `control` inside `view`.
+void announce_focus(QWidget* view, Control* control);
+
+} // namespace engine

@@ -1,0 +1,101 @@
+// What a screen reader finds in the real window: every control that takes the focus
+// has a name, the focus is reported, and a face-down card says nothing.
+#include "form_painter.h"
+#include "form_view.h"
+#include "game_window.h"
+
+#include <QAccessible>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+class Accessibility : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "accessibility_test";
+        static char* argv[] = { name, nullptr };
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        window.load(clock);
+        view.show();
+        root = QAccessible::queryAccessibleInterface(&view);
+        ASSERT_NE(root, nullptr);
+    }
+
+    // The accessible child that stands for a control, found by its box on the screen.
+    QAccessibleInterface* child_for(const engine::Control& control)
+    {
+        QRect box = engine::to_pixels(control.rect()).toRect();
+        QRect on_screen(view.mapToGlobal(box.topLeft()), box.size());
+        for (int i = 0; i < root->childCount(); ++i)
+            if (root->child(i)->rect() == on_screen) return root->child(i);
+        return nullptr;
+    }
+
+    game::GameWindow window;
+    engine::FormView view { window };
+    engine::VirtualClock clock { window };
+    QAccessibleInterface* root = nullptr;
+};
+
+TEST_F(Accessibility, EveryFocusableControlHasAName)
+{
+    EXPECT_EQ(root->role(), QAccessible::Dialog);
+    EXPECT_EQ(root->text(QAccessible::Name), QString::fromUtf8("Murvane  أ/ Orvessin"));
+
+    std::map<QString, QAccessible::Role> seen;
+    int focusable = 0;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (!child->state().focusable) continue;
+        ++focusable;
+        EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << "child " << i;
+        seen[child->text(QAccessible::Name)] = child->role();
+    }
+    EXPECT_EQ(focusable, 18) << "replay, ten options, exit and six swatches";
+    EXPECT_EQ(seen[QString::fromUtf8("اعادة اللعبة")], QAccessible::Button);
+    EXPECT_EQ(seen[QString::fromUtf8("خروج")], QAccessible::Button);
+    EXPECT_EQ(seen[QString::fromUtf8("الرقم والشكل  (عربي1)")], QAccessible::RadioButton);
+    EXPECT_EQ(seen[QString::fromUtf8("الكلمة عربي انجليزي")], QAccessible::RadioButton);
+    // The swatches have no caption: they say their colour, in Arabic and English.
+    EXPECT_EQ(seen[QString::fromUtf8("بني / brown")], QAccessible::Button);
+    EXPECT_EQ(seen[QString::fromUtf8("أزرق مخضر / teal")], QAccessible::Button);
+}
+
+TEST_F(Accessibility, TheFocusAndTheSelectedSetAreReported)
+{
+    QAccessibleInterface* focus = root->focusChild();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->text(QAccessible::Name), QString::fromUtf8("اعادة اللعبة"));
+    EXPECT_TRUE(focus->state().focused);
+
+    window.click(window.Option7());
+    QAccessibleInterface* option = root->focusChild();
+    EXPECT_EQ(option->text(QAccessible::Name), QString::fromUtf8("الرقم والكلمة (عربي)"));
+    EXPECT_TRUE(option->state().checked);
+    EXPECT_FALSE(child_for(window.Option1())->state().checked);
+}
+
+TEST_F(Accessibility, CardsSayNothingUntilTurned)
+{
+    for (int n = 1; n <= 20; ++n) {
+        QAccessibleInterface* card = child_for(window.Image1(n));
+        ASSERT_NE(card, nullptr) << "card " << n;
+        EXPECT_TRUE(card->text(QAccessible::Name).isEmpty()) << "card " << n << " is face down";
+    }
+    window.click(window.Image1(4));
+    EXPECT_EQ(child_for(window.Image1(4))->text(QAccessible::Name),
+        QString::fromUtf8("العدد ٤: ماسات حمراء / 4 red diamonds"));
+    EXPECT_TRUE(child_for(window.Image1(14))->text(QAccessible::Name).isEmpty());
+}
+
+} // namespace

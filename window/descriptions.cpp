@@ -1,0 +1,109 @@
+// What each face shows, in words, for screen readers: Arabic, then English. Card
+// backs have no description, so a face-down card reads as nothing at all.
+#include "definition.h"
+
+namespace window {
+
+namespace {
+
+// clang-format off
+constexpr PictureDescriptionRow descriptions[] = {
+    { "diamonds-1.jpg", "العدد ١: ماسات حمراء / 1 red diamond" },
+    { "diamonds-2.jpg", "العدد ٢: ماسات حمراء / 2 red diamonds" },
+    { "diamonds-3.jpg", "العدد ٣: ماسات حمراء / 3 red diamonds" },
+    { "diamonds-4.jpg", "العدد ٤: ماسات حمراء / 4 red diamonds" },
+    { "diamonds-5.jpg", "العدد ٥: ماسات حمراء / 5 red diamonds" },
+    { "diamonds-6.jpg", "العدد ٦: ماسات حمراء / 6 red diamonds" },
+    { "diamonds-7.jpg", "العدد ٧: ماسات حمراء / 7 red diamonds" },
+    { "diamonds-8.jpg", "العدد ٨: ماسات حمراء / 8 red diamonds" },
+    { "diamonds-9.jpg", "العدد ٩: ماسات حمراء / 9 red diamonds" },
+    { "diamonds-10.jpg", "العدد ١٠: ماسات حمراء / 10 red diamonds" },
+    { "hearts-1.jpg", "العدد ١: قلوب حمراء / 1 red heart" },
+    { "hearts-2.jpg", "العدد ٢: قلوب حمراء / 2 red hearts" },
+    { "hearts-3.jpg", "العدد ٣: قلوب حمراء / 3 red hearts" },
+    { "hearts-4.jpg", "العدد ٤: قلوب حمراء / 4 red hearts" },
+    { "hearts-5.jpg", "العدد ٥: قلوب حمراء / 5 red hearts" },
+    { "hearts-6.jpg", "العدد ٦: قلوب حمراء / 6 red hearts" },
+    { "hearts-7.jpg", "العدد ٧: قلوب حمراء / 7 red hearts" },
+    { "hearts-8.jpg", "العدد ٨: قلوب حمراء / 8 red hearts" },
+    { "hearts-9.jpg", "العدد ٩: قلوب حمراء / 9 red hearts" },
+    { "hearts-10.jpg", "العدد ١٠: قلوب حمراء / 10 red hearts" },
+    { "stars-1.jpg", "العدد ١: نجوم برتقالية / 1 orange star" },
+    { "stars-2.jpg", "العدد ٢: نجوم برتقالية / 2 orange stars" },
+    { "stars-3.jpg", "العدد ٣: نجوم برتقالية / 3 orange stars" },
+    { "stars-4.jpg", "العدد ٤: نجوم برتقالية / 4 orange stars" },
+    { "stars-5.jpg", "العدد ٥: نجوم برتقالية / 5 orange stars" },
+    { "stars-6.jpg", "العدد ٦: نجوم برتقالية / 6 orange stars" },
+    { "stars-7.jpg", "العدد ٧: نجوم برتقالية / 7 orange stars" },
+    { "stars-8.jpg", "العدد ٨: نجوم برتقالية / 8 orange stars" },
+    { "stars-9.jpg", "العدد ٩: نجوم برتقالية / 9 orange stars" },
+    { "stars-10.jpg", "العدد ١٠: نجوم برتقالية / 10 orange stars" },
+    { "balls-1.jpg", "العدد ١: كرات زرقاء / 1 blue ball" },
+    { "balls-2.jpg", "العدد ٢: كرات فيروزية / 2 turquoise balls" },
+    { "balls-3.jpg", "العدد ٣: كرات زرقاء / 3 blue balls" },
+    { "balls-4.jpg", "العدد ٤: كرات زرقاء / 4 blue balls" },
+    { "balls-5.jpg", "العدد ٥: كرات زرقاء / 5 blue balls" },
+    { "balls-6.jpg", "العدد ٦: كرات زرقاء / 6 blue balls" },
+    { "balls-7.jpg", "العدد ٧: كرات زرقاء / 7 blue balls" },
+    { "balls-8.jpg", "العدد ٨: كرات زرقاء / 8 blue balls" },
+    { "balls-9.jpg", "العدد ٩: كرات زرقاء / 9 blue balls" },
+    { "balls-10.jpg", "العدد ١٠: كرات زرقاء / 10 blue balls" },
+    { "western-1.jpg", "الرقم 1 / the numeral 1" },
+    { "western-2.jpg", "الرقم 2 / the numeral 2" },
+    { "western-3.jpg", "الرقم 3 / the numeral 3" },
+    { "western-4.jpg", "الرقم 4 / the numeral 4" },
+    { "western-5.jpg", "الرقم 5 / the numeral 5" },
+    { "western-6.jpg", "الرقم 6 / the numeral 6" },
+    { "western-7.jpg", "الرقم 7 / the numeral 7" },
+    { "western-8.jpg", "الرقم 8 / the numeral 8" },
+    { "western-9.jpg", "الرقم 9 / the numeral 9" },
+    { "western-10.jpg", "الرقم 10 / the numeral 10" },
+    { "indic-1.jpg", "الرقم ١ / the Arabic-Indic numeral 1" },
+    { "indic-2.jpg", "الرقم ٢ / the Arabic-Indic numeral 2" },
+    { "indic-3.jpg", "الرقم ٣ / the Arabic-Indic numeral 3" },
+    { "indic-4.jpg", "الرقم ٤ / the Arabic-Indic numeral 4" },
+    { "indic-5.jpg", "الرقم ٥ / the Arabic-Indic numeral 5" },
+    { "indic-6.jpg", "الرقم ٦ / the Arabic-Indic numeral 6" },
+    { "indic-7.jpg", "الرقم ٧ / the Arabic-Indic numeral 7" },
+    { "indic-8.jpg", "الرقم ٨ / the Arabic-Indic numeral 8" },
+    { "indic-9.jpg", "الرقم ٩ / the Arabic-Indic numeral 9" },
+    { "indic-10.jpg", "الرقم ١٠ / the Arabic-Indic numeral 10" },
+    { "arabic-1.jpg", "الكلمة واحد / the Arabic word for one" },
+    { "arabic-2.jpg", "الكلمة اثنان / the Arabic word for two" },
+    { "arabic-3.jpg", "الكلمة ثلاثة / the Arabic word for three" },
+    { "arabic-4.jpg", "الكلمة أربعة / the Arabic word for four" },
+    { "arabic-5.jpg", "الكلمة خمسة / the Arabic word for five" },
+    { "arabic-6.jpg", "الكلمة ستة / the Arabic word for six" },
+    { "arabic-7.jpg", "الكلمة سبعة / the Arabic word for seven" },
+    { "arabic-8.jpg", "الكلمة ثمانية / the Arabic word for eight" },
+    { "arabic-9.jpg", "الكلمة تسعة / the Arabic word for nine" },
+    { "arabic-10.jpg", "الكلمة عشرة / the Arabic word for ten" },
+    { "english-1.jpg", "الكلمة الإنجليزية One / the English word One" },
+    { "english-2.jpg", "الكلمة الإنجليزية Two / the English word Two" },
+    { "english-3.jpg", "الكلمة الإنجليزية Three / the English word Three" },
+    { "english-4.jpg", "الكلمة الإنجليزية Four / the English word Four" },
+    { "english-5.jpg", "الكلمة الإنجليزية Five / the English word Five" },
+    { "english-6.jpg", "الكلمة الإنجليزية Six / the English word Six" },
+    { "english-7.jpg", "الكلمة الإنجليزية Seven / the English word Seven" },
+    { "english-8.jpg", "الكلمة الإنجليزية Eight / the English word Eight" },
+    { "english-9.jpg", "الكلمة الإنجليزية Nine / the English word Nine" },
+    { "english-10.jpg", "الكلمة الإنجليزية Ten / the English word Ten" },
+};
+
+// The colour swatches have no caption: a screen reader says their colour.
+constexpr AccessibleNameRow names[] = {
+    { "Command4", 0, "رمادي داكن / dark grey" },
+    { "Command4", 1, "أحمر داكن / dark red" },
+    { "Command4", 2, "بني / brown" },
+    { "Command4", 3, "أزرق مخضر / teal" },
+    { "Command4", 4, "أزرق / blue" },
+    { "Command4", 5, "أخضر / green" },
+};
+// clang-format on
+
+} // namespace
+
+const std::span<const PictureDescriptionRow> picture_description_table = descriptions;
+const std::span<const AccessibleNameRow> accessible_name_table = names;
+
+} // namespace window
