@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QApplication>
 
+#include "qt_application.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,13 +17,7 @@ namespace {
 
 class Accessibility : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "accessibility_test";
-        static char* argv[] = { name, nullptr };
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { ensure_qt_application(); }
 
     void SetUp() override
     {

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSet>
 
+#include "qt_application.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -66,13 +68,7 @@ JpegFacts jpeg_facts(const QByteArray& b)
 
 class Pictures : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "pictures_test";
-        static char* argv[] = { name, nullptr };
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { ensure_qt_application(); }
 
     game::GameWindow window;
 };

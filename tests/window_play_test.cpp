@@ -7,19 +7,15 @@
 #include <QApplication>
 #include <QTest>
 
+#include "qt_application.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 class WindowPlay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "window_play_test";
-        static char* argv[] = { name, nullptr };
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { ensure_qt_application(); }
 
     void SetUp() override
     {
