@@ -12,6 +12,8 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Murvane");
+    // Lets the desktop match the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName("org.murvane.Murvane");
 
     game::GameWindow window;
     engine::FormView view(window);

@@ -17,7 +17,6 @@ namespace {
 
 QColor qt_color(Color color) { return QColor(red_of(color), green_of(color), blue_of(color)); }
 
-// Shown beyond the background picture, where a high display density leaves room.
 const QColor pale_green(0xE8, 0xF5, 0xE0);
 
 // Captions are Arabic: their letters come from an Arabic face and any Latin letters
@@ -124,9 +123,14 @@ void draw_focus(QPainter& painter, const QRectF& box, Color face)
 void draw_image(QPainter& painter, const Image& image, const QRectF& box)
 {
     if (!image.picture()) return;
-    const QImage& picture = picture_image(*image.picture());
+    qreal ratio = painter.device()->devicePixelRatioF();
+    QSize device_size(qRound(box.width() * ratio), qRound(box.height() * ratio));
+    if (device_size.isEmpty()) return;
+    QImage picture = picture_image(*image.picture(), device_size);
     if (picture.isNull()) return;
-    painter.drawImage(box, picture);
+    if (picture.size() != device_size) return painter.drawImage(box, picture); // stretched as it is drawn
+    picture.setDevicePixelRatio(ratio);
+    painter.drawImage(box.topLeft(), picture);
 }
 
 void draw_button(QPainter& painter, const CommandButton& button, const QRectF& box, bool focused)
@@ -149,6 +153,8 @@ void draw_option(QPainter& painter, const OptionButton& option, const QRectF& bo
 {
     painter.fillRect(box, qt_color(option.back_color()));
     QRectF ring = option_mark(box);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
     painter.setBrush(Qt::white);
     painter.drawEllipse(ring);
@@ -157,6 +163,7 @@ void draw_option(QPainter& painter, const OptionButton& option, const QRectF& bo
         painter.setBrush(Qt::black);
         painter.drawEllipse(ring.adjusted(3, 3, -3, -3));
     }
+    painter.restore();
     draw_caption(painter, option, option_text(box), Qt::AlignRight, option.fore_color(), text_size);
     if (focused) draw_focus(painter, box, option.back_color());
 }
@@ -165,6 +172,20 @@ void draw_label(QPainter& painter, const Label& label, const QRectF& box)
 {
     painter.fillRect(box, qt_color(label.back_color()));
     draw_caption(painter, label, box, Qt::AlignLeft, label.fore_color());
+}
+
+// An indexed background is expanded a strip at a time, only where it is dirty, so
+// that no full 32-bit copy of it is ever made.
+void draw_background(QPainter& painter, const QImage& background, const QRectF& dirty)
+{
+    QRect area = dirty.toAlignedRect() & background.rect();
+    if (area.isEmpty()) return;
+    if (background.format() != QImage::Format_Indexed8) return painter.drawImage(area.topLeft(), background, area);
+    constexpr int strip_height = 64;
+    for (int top = area.top(); top <= area.bottom(); top += strip_height) {
+        QRect strip(area.left(), top, area.width(), std::min(strip_height, area.bottom() + 1 - top));
+        painter.drawImage(strip.topLeft(), background.copy(strip).convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 } // namespace
@@ -184,12 +205,13 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
 {
     painter.save();
     painter.setClipRect(dirty);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    painter.fillRect(dirty, pale_green);
-    if (form.background) {
-        const QImage& background = picture_image(*form.background);
-        if (!background.isNull()) painter.drawImage(QPointF(0, 0), background);
-    }
+    painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    // The background at its own size; where a high display density leaves room
+    // beyond it, a pale green like its lower edge.
+    QImage background = form.background ? picture_image(*form.background) : QImage();
+    QRectF covered(QPointF(0, 0), QSizeF(background.size()));
+    if (!covered.contains(dirty)) painter.fillRect(dirty, pale_green);
+    draw_background(painter, background, dirty);
     auto& controls = form.controls();
     int option_size = 0;
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {

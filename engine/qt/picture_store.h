@@ -1,5 +1,5 @@
-// Decoded pictures: each embedded file is decoded the first time it is drawn, and
-// one decoded copy serves every control that shows it.
+// Decoded pictures: each embedded file is decoded the first time it is drawn, at the
+// size it is drawn at, and one decoded copy serves every control that shows it so.
 #pragma once
 
 #include "picture.h"
@@ -13,8 +13,16 @@ namespace engine {
 // The encoded file that carries the picture, byte for byte (empty if missing).
 QByteArray picture_bytes(const Picture&);
 
-// The decoded picture; a null image if the file is missing or does not decode.
-const QImage& picture_image(const Picture&);
+// The picture decoded at its own size; a null image if the file is missing or does
+// not decode.
+QImage picture_image(const Picture&);
+
+// The picture for a control that stretches it to `device_size` pixels: decoded at
+// that size when it is smaller than the picture's own, so that small boxes keep
+// small copies and drawing them scales nothing; at its own size otherwise. Decoded
+// copies are kept, one per file and size, within a fixed budget of memory, least
+// recently used first out.
+QImage picture_image(const Picture&, QSize device_size);
 
 // All the images of an icon file, for the window's title bar and task bar.
 QIcon picture_icon(const Picture&);
