@@ -1,9 +1,12 @@
 // The forms engine's own contract, on a small window made for each test: events,
 // presses, option groups, timers on the virtual clock, focus and error handling.
 #include "control_array.h"
+#include "convert.h"
 #include "form.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -12,11 +15,10 @@ using namespace engine;
 
 namespace {
 
-// A window of two labels, two buttons, three options, a two-member image array and
-// two timers, whose handlers log what they see.
-class Engine : public ::testing::Test {
-protected:
-    Engine()
+// A window of a label, two buttons (one hidden), three options, a two-member image
+// array over a picture and two timers, whose handlers log what they see.
+struct SmallWindow {
+    SmallWindow()
     {
         auto& front_button = form.add<CommandButton>("Front", std::nullopt);
         place(front_button, 0, 0, 300, 300);
@@ -75,6 +77,8 @@ protected:
     VirtualClock clock { form };
     std::vector<std::string> log;
 };
+
+class Engine : public ::testing::Test, protected SmallWindow { };
 
 using Log = std::vector<std::string>;
 
@@ -177,6 +181,37 @@ TEST_F(Engine, ARunTimeErrorEndsTheProgram)
     form.click(option(2));
     EXPECT_EQ(log, (Log { "load", "front in" }));
     EXPECT_FALSE(option(2).value());
+}
+
+// Every kind of run-time error, made by the engine's own arithmetic and accessors,
+// ends the program the same way whether it leaves a top-level handler or a pressed one.
+TEST_F(Engine, EveryKindOfErrorEndsTheProgramFromAnyDepth)
+{
+    struct Case {
+        ErrorKind kind;
+        std::function<void()> fault;
+    };
+    const Case cases[] = {
+        { ErrorKind::Conversion, [] { text_to_int16("five"); } },
+        { ErrorKind::Overflow, [] { Int16(32767) + 1; } },
+        { ErrorKind::DivisionByZero, [] { mod32(7, 0); } },
+        { ErrorKind::FloatingPoint, [] { checked_add(3.4e38f, 3.4e38f); } },
+        { ErrorKind::Bounds, [this] { ControlArray<Image>(form, "Card")(2); } },
+        { ErrorKind::Access, [this] { form.single("Nothing"); } },
+    };
+    for (const Case& c : cases) {
+        for (bool pressed : { false, true }) {
+            SmallWindow fresh;
+            Form& window = fresh.form;
+            window.bind(pressed ? "Hidden_Click" : "Front_Click", [&](int16_t) { c.fault(); });
+            window.load(fresh.clock);
+            window.click(fresh.front());
+            ASSERT_TRUE(window.failure()) << error_name(c.kind) << (pressed ? " in a press" : "");
+            EXPECT_EQ(window.failure()->kind(), c.kind);
+            fresh.clock.advance(2000);
+            EXPECT_EQ(fresh.log.size(), pressed ? 2u : 1u) << "nothing runs after the error, no tick either";
+        }
+    }
 }
 
 TEST_F(Engine, UnloadStopsEverything)
