@@ -8,6 +8,8 @@
 //                                      after their first frame: CPU time and paint events
 //
 // The platform is whatever the environment gives Qt (QT_QPA_PLATFORM, DISPLAY).
+#include "measure.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -26,14 +28,10 @@
 
 extern char** environ;
 
-namespace {
+using bench::median;
+using bench::monotonic_ns;
 
-int64_t monotonic_ns()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
+namespace {
 
 struct Child {
     pid_t pid = -1;
@@ -91,14 +89,6 @@ std::map<std::string, double> finish(const Child& child)
     values["maxrss_kb"] = double(usage.ru_maxrss);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) values["failed"] = 1;
     return values;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 const char* platform()

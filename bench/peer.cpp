@@ -10,6 +10,8 @@
 // so nothing is polled. The peak resident size is VmHWM from /proc/PID/status,
 // read once it has not grown for two seconds (at most 30 s after the window), just
 // before the process is ended.
+#include "measure.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -30,14 +32,10 @@
 
 extern char** environ;
 
-namespace {
+using bench::median;
+using bench::monotonic_ns;
 
-int64_t monotonic_ns()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
+namespace {
 
 long hwm_kb(pid_t pid)
 {
@@ -169,14 +167,6 @@ Result run(Display* display, const std::vector<std::string>& command)
     kill(-pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return result;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the monotonic clock, the process's peak resident size and CPU time.
 #pragma once
 
+#include "measure.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -18,13 +20,6 @@
 #include <sys/resource.h>
 
 namespace bench {
-
-inline int64_t monotonic_ns()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 // A field of /proc/self/status in kB (VmHWM: peak resident size; VmRSS: current).
 inline long status_kb(const char* field)
