@@ -45,8 +45,8 @@ void Control::set_height(float height) { move_to({ m_rect.left, m_rect.top, m_re
 void Control::set_visible(bool visible)
 {
     if (visible == m_visible) return;
-    m_visible = true; // so that the box is redrawn either way
-    changed_look();
+    // The box is redrawn whichever way it changes: to show the control or what lay under it.
+    if (m_class != ControlClass::Timer) m_form.invalidate(m_rect);
     m_visible = visible;
     if (!visible && m_form.focus() == this) m_form.set_focus(nullptr);
 }
