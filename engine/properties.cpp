@@ -72,8 +72,8 @@ bool has_property(const Control& control, Property property)
     case Property::Left:
     case Property::Top:
     case Property::Width:
-    case Property::Height:
-    case Property::Visible: return !timer;
+    case Property::Height: return !timer;
+    case Property::Visible: return true; // a timer is never visible, and says so
     case Property::Value: return kind == ControlClass::CommandButton || kind == ControlClass::OptionButton;
     case Property::Caption:
     case Property::BackColor:
