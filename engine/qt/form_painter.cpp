@@ -124,8 +124,11 @@ void draw_image(QPainter& painter, const Image& image, const QRectF& box)
 {
     if (!image.picture()) return;
     qreal ratio = painter.device()->devicePixelRatioF();
-    QSize device_size(qRound(box.width() * ratio), qRound(box.height() * ratio));
-    if (device_size.isEmpty()) return;
+    // A box far larger than any screen is drawn from the picture at its own size.
+    constexpr qreal largest = 1 << 15;
+    bool reasonable = box.width() * ratio <= largest && box.height() * ratio <= largest;
+    QSize device_size = reasonable ? QSize(qRound(box.width() * ratio), qRound(box.height() * ratio)) : QSize();
+    if (reasonable && device_size.isEmpty()) return;
     QImage picture = picture_image(*image.picture(), device_size);
     if (picture.isNull()) return;
     if (picture.size() != device_size) return painter.drawImage(box, picture); // stretched as it is drawn
@@ -196,6 +199,17 @@ QRectF to_pixels(const Rect& twips)
         twips.height / twips_per_pixel);
 }
 
+QRect on_client(const Form& form, const Rect& twips)
+{
+    QRectF box = to_pixels(twips);
+    QRectF client(QPointF(0, 0), QSizeF(client_size(form)));
+    bool finite = std::isfinite(box.x()) && std::isfinite(box.y()) && std::isfinite(box.width())
+        && std::isfinite(box.height());
+    if (!finite) return {};
+    // Clipped before it is rounded, so that no far-off box overflows an int.
+    return box.normalized().intersected(client).toAlignedRect();
+}
+
 QSize client_size(const Form& form)
 {
     return QSize(qRound(form.client_width / twips_per_pixel), qRound(form.client_height / twips_per_pixel));
@@ -218,7 +232,7 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
         const Control& control = **it;
         if (!control.visible() || control.control_class() == ControlClass::Timer) continue;
         QRectF box = to_pixels(control.rect());
-        if (!box.intersects(dirty)) continue;
+        if (on_client(form, control.rect()).isEmpty() || !box.intersects(dirty)) continue;
         bool focused = form.focus() == &control;
         if (control.control_class() == ControlClass::OptionButton && option_size == 0)
             option_size = option_pixel_size(form);

@@ -12,8 +12,12 @@ class QPainter;
 
 namespace engine {
 
-// The client area in pixels at 96 dots per inch.
+// A box in twips as pixels at 96 dots per inch.
 QRectF to_pixels(const Rect& twips);
+
+// The part of a box (twips) that lies on the client area, in whole pixels: empty for
+// a box that lies elsewhere, or whose position or size is not a finite number.
+QRect on_client(const Form&, const Rect& twips);
 QSize client_size(const Form&);
 
 // Paints the part of the client area inside `dirty` (pixels).

@@ -28,7 +28,7 @@ FormView::FormView(Form& form)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 
-    m_form.on_invalidate = [this](const Rect& twips) { update(to_pixels(twips).toAlignedRect().adjusted(-1, -1, 1, 1)); };
+    m_form.on_invalidate = [this](const Rect& twips) { update(on_client(m_form, twips).adjusted(-1, -1, 1, 1)); };
     m_form.on_unload = [this] {
         close();
         QApplication::exit(0);

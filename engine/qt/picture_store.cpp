@@ -96,7 +96,8 @@ QImage picture_image(const Picture& picture, QSize device_size)
 {
     // Growing a picture in memory would only cost memory: the painter scales it up.
     QSize own = decoded_pictures().own_size(picture);
-    bool smaller = own.isValid() && device_size.width() <= own.width() && device_size.height() <= own.height();
+    bool smaller = own.isValid() && device_size.isValid() && device_size.width() <= own.width()
+        && device_size.height() <= own.height();
     return decoded_pictures().get(picture, smaller ? device_size : QSize());
 }
 
