@@ -97,6 +97,24 @@ TEST_F(WindowPlay, ClicksOnTheBoardAndOutsideTheCardsChangeNothing)
     EXPECT_EQ(view.grab().toImage(), before);
 }
 
+TEST_F(WindowPlay, TheKeyboardReachesEveryButtonAndOption)
+{
+    EXPECT_EQ(window.focus(), &window.Command1());
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_EQ(window.focus(), &window.Option1()) << "Tab stays in the window and moves to the next tab stop";
+    const float left_before = window.Image1(1).left();
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_TRUE(window.Option2().value()) << "an arrow chooses the next set";
+    EXPECT_NE(window.Image1(1).left(), left_before) << "and choosing a set deals again";
+    QTest::keyClick(&view, Qt::Key_Backtab);
+    QTest::keyClick(&view, Qt::Key_Backtab);
+    EXPECT_EQ(window.focus(), &window.Command1());
+    QTest::keyClick(&view, Qt::Key_Backtab);
+    EXPECT_EQ(window.focus(), &window.Command4(5)) << "Shift+Tab goes round to the last swatch";
+    QTest::keyClick(&view, Qt::Key_Space);
+    EXPECT_EQ(window.Image11().picture(), window.Image13(5).picture());
+}
+
 TEST_F(WindowPlay, TheWindowIsAFixedDialogOfTheClientSize)
 {
     EXPECT_EQ(view.size(), QSize(954, 607));
