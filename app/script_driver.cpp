@@ -22,16 +22,6 @@ struct Target {
     std::string property;
 };
 
-template<typename Number>
-Number number_from(const std::string& text, const char* what)
-{
-    Number value {};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw ScriptError(std::string("expected ") + what + ", not \"" + text + "\"");
-    return value;
-}
-
 Target parse_target(const std::string& text)
 {
     Target target;
@@ -42,7 +32,7 @@ Target parse_target(const std::string& text)
     }
     if (auto open = rest.find('('); open != std::string::npos) {
         if (rest.back() != ')') throw ScriptError("malformed name \"" + text + "\"");
-        target.index = number_from<int>(rest.substr(open + 1, rest.size() - open - 2), "a member index");
+        target.index = engine::parse_number<int>(rest.substr(open + 1, rest.size() - open - 2), "a member index");
         rest.erase(open);
     }
     if (rest.empty()) throw ScriptError("malformed name \"" + text + "\"");
@@ -83,7 +73,7 @@ int ScriptDriver::run(std::istream& script)
         if (start == std::string::npos || line[start] == '#') continue;
         try {
             execute(line.substr(start));
-        } catch (const ScriptError& error) {
+        } catch (const std::runtime_error& error) { // a ScriptError, or a value the line cannot hold
             m_err << "murvane-script: line " << number << ": " << error.what() << '\n';
             return 2;
         }
@@ -170,7 +160,7 @@ void ScriptDriver::click(const std::string& text)
 
 void ScriptDriver::click_at(const std::string& x, const std::string& y)
 {
-    m_window.click_at(number_from<float>(x, "a position in twips"), number_from<float>(y, "a position in twips"));
+    m_window.click_at(engine::parse_number<float>(x, "a position in twips"), engine::parse_number<float>(y, "a position in twips"));
 }
 
 void ScriptDriver::key(const std::string& name)
@@ -187,7 +177,7 @@ void ScriptDriver::key(const std::string& name)
 
 void ScriptDriver::wait(const std::string& milliseconds)
 {
-    auto span = number_from<long long>(milliseconds, "milliseconds");
+    auto span = engine::parse_number<long long>(milliseconds, "milliseconds");
     if (span < 0) throw ScriptError("wait takes a time that is not negative");
     m_clock.advance(span);
 }
@@ -212,21 +202,16 @@ void ScriptDriver::set(const std::string& text, const std::string& value)
 {
     Target target = parse_target(text);
     if (engine::Int16* entry = slot_entry(m_window, target)) {
-        *entry = number_from<int16_t>(value, "a 16-bit integer");
+        *entry = engine::parse_number<int16_t>(value, "a 16-bit integer");
         return;
     }
     engine::Control& control = control_of(m_window, target);
     engine::Property property = property_of(control, target);
-    engine::PropertyValue parsed;
-    try {
-        parsed = engine::parse_value(property, value, [&](std::string_view member) -> engine::PictureHandle {
-            Target source = parse_target(std::string(member));
-            auto* image = dynamic_cast<engine::Image*>(&control_of(m_window, source));
-            return image ? image->picture() : nullptr;
-        });
-    } catch (const engine::BadValue& error) {
-        throw ScriptError(error.what());
-    }
+    engine::PropertyValue parsed = engine::parse_value(property, value, [&](std::string_view member) -> engine::PictureHandle {
+        Target source = parse_target(std::string(member));
+        auto* image = dynamic_cast<engine::Image*>(&control_of(m_window, source));
+        return image ? image->picture() : nullptr;
+    });
     m_window.run_as_event([&] { engine::write_property(control, property, parsed); });
 }
 

@@ -96,6 +96,8 @@ public:
     using Control::Control;
 
     const std::string& caption() const { return m_caption; }
+    // Only a label raises an event on a caption write (its Change).
+    virtual void set_caption(std::string caption) { store_caption(std::move(caption)); }
     Color back_color() const { return m_back_color; }
     Color fore_color() const { return m_fore_color; }
     const Font& font() const { return m_font; }
@@ -121,7 +123,7 @@ public:
     }
 
     // A write that changes the text raises Change before it returns.
-    void set_caption(std::string caption);
+    void set_caption(std::string caption) override;
     // The window definition's caption, which raises nothing.
     void set_design_caption(std::string caption) { store_caption(std::move(caption)); }
 };
@@ -133,7 +135,6 @@ public:
     {
     }
 
-    void set_caption(std::string caption) { store_caption(std::move(caption)); }
     // A button is never left pressed: its value always reads false.
     bool value() const { return false; }
     // True presses the button: its Click runs now and this returns after it.
@@ -154,7 +155,6 @@ public:
     {
     }
 
-    void set_caption(std::string caption) { store_caption(std::move(caption)); }
     bool value() const { return m_value; }
     // True selects this option, clears the others of the window and, when the
     // selection changed, raises Click. False only clears it.

@@ -33,19 +33,20 @@ std::vector<std::string> Form::unbound_handlers() const
     return names;
 }
 
-bool Form::handles(const Control& control, Event event) const
+const Form::Handler* Form::handler_for(const Control& control, Event event) const
 {
     auto wired = m_wiring.find({ control.name(), event });
-    return wired != m_wiring.end() && m_handlers.contains(wired->second);
+    if (wired == m_wiring.end()) return nullptr;
+    auto handler = m_handlers.find(wired->second);
+    return handler == m_handlers.end() ? nullptr : &handler->second;
 }
+
+bool Form::handles(const Control& control, Event event) const { return handler_for(control, event); }
 
 void Form::raise(Control& control, Event event)
 {
-    auto wired = m_wiring.find({ control.name(), event });
-    if (wired == m_wiring.end()) return;
-    auto handler = m_handlers.find(wired->second);
-    if (handler == m_handlers.end()) return;
-    handler->second(static_cast<int16_t>(control.index().value_or(0)));
+    if (const Handler* handler = handler_for(control, event))
+        (*handler)(static_cast<int16_t>(control.index().value_or(0)));
 }
 
 // -- Access ------------------------------------------------------------------
@@ -74,22 +75,6 @@ Control& Form::single(const std::string& name) const
     throw RuntimeError(ErrorKind::Access, name + " is not a control of " + m_name);
 }
 
-std::vector<OptionButton*> Form::options() const
-{
-    std::vector<OptionButton*> found;
-    for (auto& control : m_controls)
-        if (auto* option = dynamic_cast<OptionButton*>(control.get())) found.push_back(option);
-    return found;
-}
-
-std::vector<Timer*> Form::timers() const
-{
-    std::vector<Timer*> found;
-    for (auto& control : m_controls)
-        if (auto* timer = dynamic_cast<Timer*>(control.get())) found.push_back(timer);
-    return found;
-}
-
 // -- Life --------------------------------------------------------------------
 
 void Form::load(Clock& clock)
@@ -100,7 +85,7 @@ void Form::load(Clock& clock)
     });
     if (ended()) return;
     // Timers run from load, counted from the moment the load handler has finished.
-    for (Timer* timer : timers())
+    for (Timer* timer : controls_of<Timer>())
         if (timer->interval() > 0) m_clock->restart(*timer);
     auto stops = tab_stops();
     set_focus(stops.empty() ? nullptr : stops.front());
@@ -226,15 +211,22 @@ void Form::set_focus(Control* control)
     if (on_focus) on_focus(m_focus);
 }
 
-void Form::move_focus(int step)
+namespace {
+
+// The control `step` places from `from` in `ring`, going round at either end; from
+// outside the ring a step forward lands on the first and a step back on the last.
+Control* step_round(const std::vector<Control*>& ring, Control* from, int step)
 {
-    auto stops = tab_stops();
-    if (stops.empty()) return;
-    auto at = std::find(stops.begin(), stops.end(), m_focus);
-    int here = at == stops.end() ? (step > 0 ? -1 : 0) : int(at - stops.begin());
-    int count = int(stops.size());
-    set_focus(stops[((here + step) % count + count) % count]);
+    if (ring.empty()) return nullptr;
+    auto at = std::find(ring.begin(), ring.end(), from);
+    int here = at == ring.end() ? (step > 0 ? -1 : 0) : int(at - ring.begin());
+    int count = int(ring.size());
+    return ring[size_t(((here + step) % count + count) % count)];
 }
+
+} // namespace
+
+void Form::move_focus(int step) { set_focus(step_round(tab_stops(), m_focus, step)); }
 
 // Arrow keys move through the group of options in tab order, selecting as they go.
 void Form::select_option(int step)
@@ -242,17 +234,15 @@ void Form::select_option(int step)
     std::vector<Control*> group;
     for (Control* stop : tab_stops())
         if (stop->control_class() == ControlClass::OptionButton) group.push_back(stop);
-    auto at = std::find(group.begin(), group.end(), m_focus);
-    if (at == group.end()) return;
-    int count = int(group.size());
-    auto* next = static_cast<OptionButton*>(group[((int(at - group.begin()) + step) % count + count) % count]);
+    if (std::find(group.begin(), group.end(), m_focus) == group.end()) return;
+    auto* next = static_cast<OptionButton*>(step_round(group, m_focus, step));
     set_focus(next);
     next->set_value(true);
 }
 
 void Form::clear_options_except(const OptionButton& selected)
 {
-    for (OptionButton* option : options())
+    for (OptionButton* option : controls_of<OptionButton>())
         if (option != &selected && option->value()) option->clear();
 }
 

@@ -68,8 +68,15 @@ public:
     Control& single(const std::string& name) const;
     // From the topmost to the bottommost.
     const std::vector<std::unique_ptr<Control>>& controls() const { return m_controls; }
-    std::vector<OptionButton*> options() const;
-    std::vector<Timer*> timers() const;
+    // Every control of one class, from the topmost to the bottommost.
+    template<typename T>
+    std::vector<T*> controls_of() const
+    {
+        std::vector<T*> found;
+        for (auto& control : m_controls)
+            if (auto* typed = dynamic_cast<T*>(control.get())) found.push_back(typed);
+        return found;
+    }
 
     // -- Life.
     // Runs the load handler, starts the timers and puts the focus on the first tab stop.
@@ -118,6 +125,7 @@ public:
     void restart(Timer&);
 
 private:
+    const Handler* handler_for(const Control&, Event) const;
     void post(std::function<void()> work);
     void run_pending();
     void move_focus(int step);

@@ -29,16 +29,6 @@ bool parse_bool(std::string_view text)
     throw BadValue("expected True or False, not \"" + std::string(text) + "\"");
 }
 
-template<typename Number>
-Number parse_number(std::string_view text, const char* what)
-{
-    Number value {};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        throw BadValue(std::string("expected ") + what + ", not \"" + std::string(text) + "\"");
-    return value;
-}
-
 Color parse_color(std::string_view text)
 {
     if (text.size() != 10 || !text.starts_with("0x")) throw BadValue("expected a colour such as 0x00004080");
@@ -158,10 +148,7 @@ void write_property(Control& control, Property property, const PropertyValue& va
     case Property::Value:
         if (auto* option = dynamic_cast<OptionButton*>(&control)) return option->set_value(flag());
         return static_cast<CommandButton&>(control).set_value(flag());
-    case Property::Caption:
-        if (auto* label = dynamic_cast<Label*>(&control)) return label->set_caption(text());
-        if (auto* button = dynamic_cast<CommandButton*>(&control)) return button->set_caption(text());
-        return static_cast<OptionButton&>(control).set_caption(text());
+    case Property::Caption: return captioned(control).set_caption(text());
     case Property::BackColor: return captioned(control).set_back_color(std::get<Color>(value));
     case Property::ForeColor: return captioned(control).set_fore_color(std::get<Color>(value));
     case Property::Interval: return static_cast<Timer&>(control).set_interval(std::get<int>(value));

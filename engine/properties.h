@@ -6,6 +6,7 @@
 #include "control.h"
 
 #include <functional>
+#include <charconv>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,17 @@ bool has_property(const Control&, Property);
 struct BadValue : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// A whole decimal number of the type, or a BadValue naming `what` was expected.
+template<typename Number>
+Number parse_number(std::string_view text, const char* what)
+{
+    Number value {};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        throw BadValue(std::string("expected ") + what + ", not \"" + std::string(text) + "\"");
+    return value;
+}
 
 std::string format_bool(bool);
 std::string format_float(float);

@@ -59,7 +59,9 @@ private:
 
     // The four steps of a re-deal, shared by Command7 and Replay.
     void deal_again();
-    void record_slots_and_show();
+    // Card `card`'s position into the slot tables, and back out of entry `entry`.
+    void record_slot(Int16 card);
+    void move_to_recorded_slot(Int16 card, Int16 entry);
     void lay_out_stars();
 
     // Option k, for k = 1..10.

@@ -62,15 +62,16 @@ qreal contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// In the control's ForeColor, on its BackColor.
 void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box, Qt::Alignment align,
-    Color color, int pixel_size)
+    int pixel_size)
 {
     QString text = QString::fromStdString(control.caption());
     if (text.isEmpty()) return;
     painter.setFont(caption_font(control.font(), pixel_size));
     painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     int flags = int(align | Qt::AlignVCenter);
-    QColor ink = qt_color(color), face = qt_color(control.back_color());
+    QColor ink = qt_color(control.fore_color()), face = qt_color(control.back_color());
     // Dark letters on a dark face (black on blue, say) get a thin light halo, so the
     // caption stays legible under every colour theme.
     if (contrast(ink, face) < 4.5) {
@@ -83,11 +84,10 @@ void draw_caption(QPainter& painter, const CaptionedControl& control, const QRec
     painter.drawText(box, flags, text);
 }
 
-void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box, Qt::Alignment align,
-    Color color)
+void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box, Qt::Alignment align)
 {
     int size = fitted_pixel_size(control.font(), QString::fromStdString(control.caption()), box.width());
-    draw_caption(painter, control, box, align, color, size);
+    draw_caption(painter, control, box, align, size);
 }
 
 // Where an option's mark and caption stand: the captions read from the right, so
@@ -104,7 +104,7 @@ QRectF option_text(const QRectF& box) { return box.adjusted(2, 0, -(5 + mark_siz
 int option_pixel_size(const Form& form)
 {
     int size = INT_MAX;
-    for (const OptionButton* option : form.options()) {
+    for (const OptionButton* option : form.controls_of<OptionButton>()) {
         qreal room = option_text(to_pixels(option->rect())).width();
         size = std::min(size, fitted_pixel_size(option->font(), QString::fromStdString(option->caption()), room));
     }
@@ -148,7 +148,7 @@ void draw_button(QPainter& painter, const CommandButton& button, const QRectF& b
     painter.setPen(QPen(face.darker(250), 1));
     painter.drawLine(edge.topRight(), edge.bottomRight());
     painter.drawLine(edge.bottomRight(), edge.bottomLeft());
-    draw_caption(painter, button, box.adjusted(6, 2, -6, -2), Qt::AlignHCenter, button.fore_color());
+    draw_caption(painter, button, box.adjusted(6, 2, -6, -2), Qt::AlignHCenter);
     if (focused) draw_focus(painter, box, button.back_color());
 }
 
@@ -167,14 +167,14 @@ void draw_option(QPainter& painter, const OptionButton& option, const QRectF& bo
         painter.drawEllipse(ring.adjusted(3, 3, -3, -3));
     }
     painter.restore();
-    draw_caption(painter, option, option_text(box), Qt::AlignRight, option.fore_color(), text_size);
+    draw_caption(painter, option, option_text(box), Qt::AlignRight, text_size);
     if (focused) draw_focus(painter, box, option.back_color());
 }
 
 void draw_label(QPainter& painter, const Label& label, const QRectF& box)
 {
     painter.fillRect(box, qt_color(label.back_color()));
-    draw_caption(painter, label, box, Qt::AlignLeft, label.fore_color());
+    draw_caption(painter, label, box, Qt::AlignLeft);
 }
 
 // An indexed background is expanded a strip at a time, only where it is dirty, so
