@@ -18,19 +18,19 @@ namespace {
 
 // Pen coordinates run along x, tip at -20, cap end at +20.5; the barrel is
 // 10 units thick (y from -5 to +5, +y being the shaded side once turned).
-constexpr double kHalf = 5.0;
+constexpr double barrel_half = 5.0;
 
 QPainterPath silhouette()
 {
     QPainterPath path;
     path.moveTo(-20.3, 0);
     path.quadTo(-20.3, -0.9, -19.2, -1.4);  // the rounded writing point
-    path.lineTo(-12, -kHalf);
-    path.lineTo(18, -kHalf);
-    path.quadTo(20.8, -kHalf, 20.8, -2.2);
+    path.lineTo(-12, -barrel_half);
+    path.lineTo(18, -barrel_half);
+    path.quadTo(20.8, -barrel_half, 20.8, -2.2);
     path.lineTo(20.8, 2.2);
-    path.quadTo(20.8, kHalf, 18, kHalf);
-    path.lineTo(-12, kHalf);
+    path.quadTo(20.8, barrel_half, 18, barrel_half);
+    path.lineTo(-12, barrel_half);
     path.lineTo(-19.2, 1.4);
     path.quadTo(-20.3, 0.9, -20.3, 0);
     path.closeSubpath();
@@ -47,7 +47,7 @@ QLinearGradient across(double top, double bottom, const QColor& light, const QCo
     return g;
 }
 
-void turnIntoPlace(QPainter& p, int size, double scale)
+void turn_into_place(QPainter& p, int size, double scale)
 {
     p.translate(size / 2.0, size / 2.0);
     p.rotate(-45);
@@ -56,7 +56,7 @@ void turnIntoPlace(QPainter& p, int size, double scale)
 
 } // namespace
 
-QImage drawAppIcon(int size)
+QImage draw_app_icon(int size)
 {
     if (size < 16)
         throw std::invalid_argument("the application icon is drawn at 16 pixels or more");
@@ -65,10 +65,10 @@ QImage drawAppIcon(int size)
     // The turned pen spans (41 + 10) / sqrt(2) = 36 units; what is left is margin.
     const double scale = size / (detailed ? 41.0 : size > 16 ? 39.5 : 42.0);
 
-    const QColor outlineColour(90, 0, 0);
-    const QColor redLight(255, 120, 105), red(228, 28, 30), redDark(150, 0, 8);
-    const QColor capLight(220, 40, 40), capDark(110, 0, 5);
-    const QColor silverLight(250, 250, 252), silver(190, 192, 198), silverDark(110, 112, 120);
+    const QColor outline_colour(90, 0, 0);
+    const QColor red_light(255, 120, 105), red(228, 28, 30), red_dark(150, 0, 8);
+    const QColor cap_light(220, 40, 40), cap_dark(110, 0, 5);
+    const QColor silver_light(250, 250, 252), silver(190, 192, 198), silver_dark(110, 112, 120);
 
     QImage image = canvas(size, size);
     QPainter p(&image);
@@ -84,7 +84,7 @@ QImage drawAppIcon(int size)
             smooth(s);
             const double k = double(small) / size;
             s.translate(size * 0.035 * k, size * 0.05 * k);
-            turnIntoPlace(s, small, scale * k);
+            turn_into_place(s, small, scale * k);
             s.setPen(Qt::NoPen);
             s.setBrush(QColor(0, 0, 0, 85));
             s.drawPath(silhouette());
@@ -93,33 +93,33 @@ QImage drawAppIcon(int size)
     }
 
     p.save();
-    turnIntoPlace(p, size, scale);
+    turn_into_place(p, size, scale);
     const QPainterPath body = silhouette();
     p.setClipPath(body);
     p.setPen(Qt::NoPen);
 
     // The nib: a silver cone with a dark writing point.
-    p.setBrush(detailed ? QBrush(across(-kHalf, kHalf, silverLight, silver, silverDark)) : QBrush(silver));
-    p.drawRect(QRectF(-21, -kHalf, 10, 2 * kHalf));
+    p.setBrush(detailed ? QBrush(across(-barrel_half, barrel_half, silver_light, silver, silver_dark)) : QBrush(silver));
+    p.drawRect(QRectF(-21, -barrel_half, 10, 2 * barrel_half));
     p.setBrush(QColor(30, 30, 35));
     p.drawEllipse(QRectF(-21.5, -2.1, 5, 4.2));
     // The grip ring between nib and barrel.
-    p.setBrush(detailed ? QBrush(across(-kHalf, kHalf, QColor(200, 200, 205), QColor(140, 140, 148), QColor(80, 80, 88)))
+    p.setBrush(detailed ? QBrush(across(-barrel_half, barrel_half, QColor(200, 200, 205), QColor(140, 140, 148), QColor(80, 80, 88)))
                         : QBrush(QColor(128, 128, 128)));
-    p.drawRect(QRectF(-12.5, -kHalf, 3.5, 2 * kHalf));
+    p.drawRect(QRectF(-12.5, -barrel_half, 3.5, 2 * barrel_half));
     // The barrel, and the cap end in a deeper red.
-    p.setBrush(detailed ? QBrush(across(-kHalf, kHalf, redLight, red, redDark)) : QBrush(red));
-    p.drawRect(QRectF(-9, -kHalf, 23, 2 * kHalf));
+    p.setBrush(detailed ? QBrush(across(-barrel_half, barrel_half, red_light, red, red_dark)) : QBrush(red));
+    p.drawRect(QRectF(-9, -barrel_half, 23, 2 * barrel_half));
     if (!detailed) {
-        p.setBrush(redDark);
-        p.drawRect(QRectF(-9, 1.8, 23, kHalf - 1.8));
+        p.setBrush(red_dark);
+        p.drawRect(QRectF(-9, 1.8, 23, barrel_half - 1.8));
     }
-    p.setBrush(detailed ? QBrush(across(-kHalf, kHalf, capLight, QColor(185, 10, 16), capDark)) : QBrush(redDark));
-    p.drawRect(QRectF(14, -kHalf, 8, 2 * kHalf));
+    p.setBrush(detailed ? QBrush(across(-barrel_half, barrel_half, cap_light, QColor(185, 10, 16), cap_dark)) : QBrush(red_dark));
+    p.drawRect(QRectF(14, -barrel_half, 8, 2 * barrel_half));
     if (detailed) {
         // A band where the cap meets the barrel.
         p.setBrush(QColor(255, 210, 90));
-        p.drawRect(QRectF(13.2, -kHalf, 1.4, 2 * kHalf));
+        p.drawRect(QRectF(13.2, -barrel_half, 1.4, 2 * barrel_half));
         // A gleam of light along the lit side.
         QLinearGradient gleam(-7, 0, 11, 0);
         gleam.setColorAt(0, QColor(255, 255, 255, 0));
@@ -135,17 +135,17 @@ QImage drawAppIcon(int size)
 
     // The outline, thick enough to hold the shape at small sizes.
     const double pixel = 1.0 / scale;  // one pixel in pen units
-    p.setPen(QPen(outlineColour, std::max(0.75, pixel), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(outline_colour, std::max(0.75, pixel), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(body);
-    p.setPen(QPen(outlineColour, std::max(0.35, 0.6 * pixel)));
-    p.drawLine(QPointF(-12, -kHalf), QPointF(-12, kHalf));
+    p.setPen(QPen(outline_colour, std::max(0.35, 0.6 * pixel)));
+    p.drawLine(QPointF(-12, -barrel_half), QPointF(-12, barrel_half));
 
     if (clipped) {
         // The clip lies on the lit side of the cap, with a round end.
         QPainterPath clip;
         clip.addRoundedRect(QRectF(3, -7.2, 14, 2.4), 1.2, 1.2);
-        p.setBrush(detailed ? QBrush(across(-7.2, -4.8, silverLight, silver, silverDark)) : QBrush(silver));
+        p.setBrush(detailed ? QBrush(across(-7.2, -4.8, silver_light, silver, silver_dark)) : QBrush(silver));
         p.setPen(QPen(QColor(70, 70, 80), std::max(0.45, 0.8 * pixel)));
         p.drawPath(clip);
     }

@@ -14,18 +14,18 @@ namespace pm {
 
 namespace {
 
-const QColor kFrameGreen(30, 135, 50);
-const QColor kRingGreen(20, 110, 40);
+const QColor frame_green(30, 135, 50);
+const QColor ring_green(20, 110, 40);
 
 // The plain blue back: a bright blue centre fading to pale blue in a blue frame.
-void paintPlainBlue(QPainter& p, const QRectF& r)
+void paint_plain_blue(QPainter& p, const QRectF& r)
 {
     QRadialGradient g(r.center(), std::hypot(r.width(), r.height()) * 0.5);
     g.setColorAt(0, QColor(20, 110, 255));
     g.setColorAt(0.25, QColor(40, 125, 255));
     g.setColorAt(1, QColor(190, 220, 255));
     p.fillRect(r, g);
-    drawFrame(p, r, std::max(4.0, r.width() * 0.06), 6, QColor(25, 70, 200));
+    draw_frame(p, r, std::max(4.0, r.width() * 0.06), 6, QColor(25, 70, 200));
 }
 
 struct OvalBack {
@@ -33,12 +33,12 @@ struct OvalBack {
     QColor frame;
     std::function<void(QPainter&, const QRectF&)> ground;  // behind the oval
     QColor ring;
-    double ringWidth;
+    double ring_width;
     std::function<void(QPainter&, const QRectF&)> inside;  // clipped to the oval
 };
 
 // A back made of a ground, an oval with a ring holding the motif, and a frame.
-QImage ovalBack(const OvalBack& b)
+QImage oval_back(const OvalBack& b)
 {
     QImage image = canvas(b.size.width(), b.size.height(), Qt::white);
     QPainter p(&image);
@@ -47,23 +47,23 @@ QImage ovalBack(const OvalBack& b)
     b.ground(p, all);
     const double frame = 6;
     const QRectF oval = all.adjusted(frame + 6, frame + 7, -frame - 6, -frame - 7);
-    QPainterPath ovalPath;
-    ovalPath.addEllipse(oval);
+    QPainterPath oval_path;
+    oval_path.addEllipse(oval);
     // A soft shadow under the oval lifts it from the ground.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 45));
     p.drawEllipse(oval.translated(1.5, 2));
     p.save();
-    p.setClipPath(ovalPath);
+    p.setClipPath(oval_path);
     b.inside(p, oval);
     p.restore();
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(b.ring, b.ringWidth));
+    p.setPen(QPen(b.ring, b.ring_width));
     p.drawEllipse(oval);
     p.setPen(QPen(QColor(255, 255, 255, 150), 1.0));
-    p.drawEllipse(oval.adjusted(-b.ringWidth / 2 - 0.5, -b.ringWidth / 2 - 0.5, b.ringWidth / 2 + 0.5,
-                                b.ringWidth / 2 + 0.5));
-    drawFrame(p, all, frame, 7, b.frame);
+    p.drawEllipse(oval.adjusted(-b.ring_width / 2 - 0.5, -b.ring_width / 2 - 0.5, b.ring_width / 2 + 0.5,
+                                b.ring_width / 2 + 0.5));
+    draw_frame(p, all, frame, 7, b.frame);
     return image;
 }
 
@@ -87,7 +87,7 @@ void dotted(QPainter& p, const QRectF& r, const QColor& base, const QColor& dot)
 }
 
 // A sunflower with its stem and two leaves.
-void sunflowerPlant(QPainter& p, const QRectF& r)
+void sunflower_plant(QPainter& p, const QRectF& r)
 {
     const QPointF head(r.center().x(), r.top() + r.height() * 0.38);
     const double size = r.width() * 0.78;
@@ -104,7 +104,7 @@ void sunflowerPlant(QPainter& p, const QRectF& r)
         p.setBrush(QColor(60, 150, 45));
         p.drawPath(leaf);
     }
-    drawSunflower(p, QRectF(head.x() - size / 2, head.y() - size / 2, size, size));
+    draw_sunflower(p, QRectF(head.x() - size / 2, head.y() - size / 2, size, size));
 }
 
 QImage back0()
@@ -112,13 +112,13 @@ QImage back0()
     QImage image = canvas(86, 119, Qt::white);
     QPainter p(&image);
     smooth(p);
-    paintPlainBlue(p, QRectF(image.rect()));
+    paint_plain_blue(p, QRectF(image.rect()));
     return image;
 }
 
 QImage back1()
 {
-    return ovalBack({{104, 142}, QColor(215, 25, 40),
+    return oval_back({{104, 142}, QColor(215, 25, 40),
                      [](QPainter& p, const QRectF& r) { dotted(p, r, QColor(255, 190, 215), QColor(255, 225, 238)); },
                      QColor(250, 140, 20), 4.5,
                      [](QPainter& p, const QRectF& r) {
@@ -130,13 +130,13 @@ QImage back1()
                                      QPointF(bloom.center().x() + 2, r.bottom() - 4));
                          p.setPen(QPen(QColor(40, 120, 35), 3.2, Qt::SolidLine, Qt::RoundCap));
                          p.drawPath(stem);
-                         drawRose(p, bloom, QColor(255, 215, 0));
+                         draw_rose(p, bloom, QColor(255, 215, 0));
                      }});
 }
 
 QImage back2()
 {
-    return ovalBack({{105, 144}, kFrameGreen,
+    return oval_back({{105, 144}, frame_green,
                      [](QPainter& p, const QRectF& r) { fill(p, r, QColor(225, 245, 210), QColor(190, 230, 170)); },
                      QColor(15, 95, 35), 3.5,
                      [](QPainter& p, const QRectF& r) {
@@ -145,7 +145,7 @@ QImage back2()
                          g.setColorAt(1, QColor(20, 110, 40));
                          p.fillRect(r, g);
                          const double w = r.width() * 0.98;
-                         drawRearingHorse(p, QRectF(r.center().x() - w * 0.52, r.top() + r.height() * 0.14, w, w * 1.05),
+                         draw_rearing_horse(p, QRectF(r.center().x() - w * 0.52, r.top() + r.height() * 0.14, w, w * 1.05),
                                           Qt::white, QColor(30, 60, 30));
                      }});
 }
@@ -153,18 +153,18 @@ QImage back2()
 QImage back3()
 {
     QImage image = canvas(254, 254, Qt::black);
-    paintWood(image, image.rect(), QColor(45, 22, 8), QColor(120, 70, 35), 303, 1.6);
+    paint_wood(image, image.rect(), QColor(45, 22, 8), QColor(120, 70, 35), 303, 1.6);
     return image;
 }
 
 QImage back4()
 {
-    return ovalBack({{104, 142}, kFrameGreen,
+    return oval_back({{104, 142}, frame_green,
                      [](QPainter& p, const QRectF& r) { fill(p, r, QColor(235, 250, 200), QColor(200, 235, 160)); },
                      QColor(10, 80, 30), 5,
                      [](QPainter& p, const QRectF& r) {
                          fill(p, r, QColor(120, 195, 255), QColor(215, 240, 255));
-                         sunflowerPlant(p, r.adjusted(4, 6, -4, 0));
+                         sunflower_plant(p, r.adjusted(4, 6, -4, 0));
                      }});
 }
 
@@ -174,8 +174,8 @@ QImage back5()
     QPainter p(&image);
     smooth(p);
     const QRectF all(image.rect());
-    drawFrame(p, all, 9, 4, QColor(18, 28, 80));
-    paintPlainBlue(p, all.adjusted(9, 9, -9, -9));
+    draw_frame(p, all, 9, 4, QColor(18, 28, 80));
+    paint_plain_blue(p, all.adjusted(9, 9, -9, -9));
     // The makers' credit across the lower part.
     const QRectF band(11, 104, 86, 18);
     p.setPen(Qt::NoPen);
@@ -183,9 +183,9 @@ QImage back5()
     p.drawRoundedRect(band, 5, 5);
     TextStyle orange{QColor(255, 150, 30)};
     orange.halo = QColor(20, 20, 60);
-    orange.haloWidth = 1.0;
+    orange.halo_width = 1.0;
     orange.shadow = Qt::transparent;
-    paintText(p, fitPath(textPath(QString::fromUtf8("أ/ Orvessin"), creditFont(40), Qt::RightToLeft),
+    paint_text(p, fit_path(text_path(QString::fromUtf8("أ/ Orvessin"), credit_font(40), Qt::RightToLeft),
                          band.adjusted(6, 3, -6, -2)),
               orange);
     return image;
@@ -197,16 +197,16 @@ QImage back6()
     QPainter p(&image);
     smooth(p);
     const QRectF all(image.rect());
-    sunflowerPlant(p, all.adjusted(10, 16, -10, -8));
-    drawFrame(p, all, 7, 8, QColor(120, 120, 225));
+    sunflower_plant(p, all.adjusted(10, 16, -10, -8));
+    draw_frame(p, all, 7, 8, QColor(120, 120, 225));
     return image;
 }
 
 QImage back7()
 {
-    return ovalBack({{104, 142}, kFrameGreen,
+    return oval_back({{104, 142}, frame_green,
                      [](QPainter& p, const QRectF& r) { dotted(p, r, QColor(185, 225, 255), QColor(215, 240, 255)); },
-                     kRingGreen, 4.5,
+                     ring_green, 4.5,
                      [](QPainter& p, const QRectF& r) {
                          const double h = r.height() / 3;
                          p.fillRect(QRectF(r.left(), r.top(), r.width(), h), QColor(220, 25, 35));
@@ -233,25 +233,25 @@ QImage back8()
     sky.setColorAt(0.72, QColor(130, 205, 90));
     sky.setColorAt(1, QColor(55, 160, 45));
     p.fillRect(all, sky);
-    drawTree(p, QRectF(8, 14, 84, 110));
+    draw_tree(p, QRectF(8, 14, 84, 110));
     return image;
 }
 
 QImage back9()
 {
-    return ovalBack({{104, 142}, kFrameGreen,
+    return oval_back({{104, 142}, frame_green,
                      [](QPainter& p, const QRectF& r) { fill(p, r, QColor(225, 245, 210), QColor(190, 230, 170)); },
-                     kRingGreen, 4.5,
+                     ring_green, 4.5,
                      [](QPainter& p, const QRectF& r) {
                          fill(p, r, QColor(200, 235, 255), QColor(240, 250, 235));
                          const double w = r.width() * 1.0;
-                         drawCardinal(p, QRectF(r.center().x() - w / 2, r.center().y() - w * 0.55, w, w * 1.1));
+                         draw_cardinal(p, QRectF(r.center().x() - w / 2, r.center().y() - w * 0.55, w, w * 1.1));
                      }});
 }
 
 } // namespace
 
-QImage drawBack(int k)
+QImage draw_back(int k)
 {
     switch (k) {
     case 0: return back0();

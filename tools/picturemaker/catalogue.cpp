@@ -9,7 +9,7 @@ namespace {
 Picture jpeg(QString file, QString members, std::function<QImage()> draw)
 {
     return {std::move(file), std::move(members),
-            [draw = std::move(draw)](const QString& path) { writeJpeg(draw(), path); }};
+            [draw = std::move(draw)](const QString& path) { write_jpeg(draw(), path); }};
 }
 
 QString member(const char* control, int index) { return QStringLiteral("%1(%2)").arg(control).arg(index); }
@@ -18,8 +18,8 @@ struct FaceFamily {
     const char* prefix;
     Bank bank;
     const char* control;
-    int firstMember;   // member showing the number 1
-    bool copyInZero;   // member 0 is a copy of the number 1
+    int first_member;   // member showing the number 1
+    bool copy_in_zero;   // member 0 is a copy of the number 1
 };
 
 } // namespace
@@ -29,22 +29,22 @@ std::vector<Picture> catalogue()
     std::vector<Picture> list;
 
     list.push_back({"background.gif", "GameWindow.Picture",
-                    [](const QString& path) { writeGif(drawBackground(), path, false); }});
+                    [](const QString& path) { write_gif(draw_background(), path, false); }});
     list.push_back({"icon.ico", "GameWindow.Icon",
-                    [](const QString& path) { writeIco(drawIcon(), path); }});
+                    [](const QString& path) { write_ico(draw_icon(), path); }});
     list.push_back({"rose.gif", "Image9, Image10",
-                    [](const QString& path) { writeGif(quantiseWithTransparency(drawRoseHolder()), path, true); }});
+                    [](const QString& path) { write_gif(quantise_with_transparency(draw_rose_holder()), path, true); }});
     list.push_back({"star.gif", "Image12(0..29)",
-                    [](const QString& path) { writeGif(quantiseWithTransparency(drawGoldStar()), path, true); }});
+                    [](const QString& path) { write_gif(quantise_with_transparency(draw_gold_star()), path, true); }});
 
     for (int k = 0; k < 10; ++k) {
         QString members = member("Image3", k);
         if (k == 0)
             members += ", Image1(0..20)";
-        list.push_back(jpeg(QStringLiteral("back-%1.jpg").arg(k), members, [k] { return drawBack(k); }));
+        list.push_back(jpeg(QStringLiteral("back-%1.jpg").arg(k), members, [k] { return draw_back(k); }));
     }
 
-    list.push_back(jpeg("question.jpg", "Image2(0)", [] { return drawQuestion(); }));
+    list.push_back(jpeg("question.jpg", "Image2(0)", [] { return draw_question(); }));
 
     const FaceFamily families[] = {
         {"diamonds", Bank::Diamonds, "Image2", 1, false},
@@ -58,12 +58,12 @@ std::vector<Picture> catalogue()
     };
     for (const FaceFamily& f : families) {
         for (int m = 1; m <= 10; ++m) {
-            QString members = member(f.control, f.firstMember + m - 1);
-            if (m == 1 && f.copyInZero)
+            QString members = member(f.control, f.first_member + m - 1);
+            if (m == 1 && f.copy_in_zero)
                 members += ", " + member(f.control, 0);
             const Bank bank = f.bank;
             list.push_back(jpeg(QStringLiteral("%1-%2.jpg").arg(f.prefix).arg(m), members,
-                                [bank, m] { return drawFace(bank, m); }));
+                                [bank, m] { return draw_face(bank, m); }));
         }
     }
 
@@ -71,7 +71,7 @@ std::vector<Picture> catalogue()
         QString members = member("Image13", i);
         if (i == 0)
             members += ", Image11";
-        list.push_back(jpeg(QStringLiteral("theme-%1.jpg").arg(i), members, [i] { return drawTheme(i); }));
+        list.push_back(jpeg(QStringLiteral("theme-%1.jpg").arg(i), members, [i] { return draw_theme(i); }));
     }
     return list;
 }

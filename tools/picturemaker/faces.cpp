@@ -14,29 +14,29 @@ namespace pm {
 
 namespace {
 
-constexpr double kFrameWidth = 7;
-constexpr double kFrameRadius = 9;
+constexpr double frame_width = 7;
+constexpr double frame_radius = 9;
 
-const QColor kDarkGreen(24, 110, 40);
-const QColor kOrange(245, 140, 20);
-const QColor kBlue(30, 85, 215);
-const QColor kBrown(130, 70, 25);
-const QColor kDarkRed(160, 15, 30);
+const QColor dark_green(24, 110, 40);
+const QColor frame_orange(245, 140, 20);
+const QColor frame_blue(30, 85, 215);
+const QColor frame_brown(130, 70, 25);
+const QColor dark_red(160, 15, 30);
 
 // The frame colour of the number m; an invalid colour means no frame.
-QColor frameColour(int m)
+QColor frame_colour(int m)
 {
     switch (m) {
-    case 1: case 2: case 5: return kDarkGreen;
-    case 4: return kOrange;
-    case 6: case 8: case 9: return kBlue;
-    case 7: return kBrown;
-    case 10: return kDarkRed;
+    case 1: case 2: case 5: return dark_green;
+    case 4: return frame_orange;
+    case 6: case 8: case 9: return frame_blue;
+    case 7: return frame_brown;
+    case 10: return dark_red;
     default: return {};
     }
 }
 
-void radialGround(QImage& image, const QColor& centre, const QColor& edge, double reach = 0.75)
+void radial_ground(QImage& image, const QColor& centre, const QColor& edge, double reach = 0.75)
 {
     QPainter p(&image);
     smooth(p);
@@ -48,7 +48,7 @@ void radialGround(QImage& image, const QColor& centre, const QColor& edge, doubl
     p.fillRect(image.rect(), g);
 }
 
-void waterDrops(QImage& image, std::uint32_t seed)
+void water_drops(QImage& image, std::uint32_t seed)
 {
     QPainter p(&image);
     smooth(p);
@@ -70,14 +70,14 @@ void waterDrops(QImage& image, std::uint32_t seed)
     }
 }
 
-void paintGround(QImage& image, int m)
+void paint_ground(QImage& image, int m)
 {
     const std::uint32_t seed = 1000 + std::uint32_t(m);
     switch (m) {
-    case 1: radialGround(image, Qt::white, QColor(150, 228, 140)); break;
-    case 2: radialGround(image, Qt::white, QColor(140, 125, 235)); break;
-    case 3: paintMarble(image, image.rect(), QColor(248, 248, 248), QColor(150, 150, 156), seed, 1.6); break;
-    case 4: radialGround(image, Qt::white, QColor(255, 190, 140)); break;
+    case 1: radial_ground(image, Qt::white, QColor(150, 228, 140)); break;
+    case 2: radial_ground(image, Qt::white, QColor(140, 125, 235)); break;
+    case 3: paint_marble(image, image.rect(), QColor(248, 248, 248), QColor(150, 150, 156), seed, 1.6); break;
+    case 4: radial_ground(image, Qt::white, QColor(255, 190, 140)); break;
     case 5: {
         QPainter p(&image);
         QLinearGradient g(0, 0, 0, image.height());
@@ -86,9 +86,9 @@ void paintGround(QImage& image, int m)
         p.fillRect(image.rect(), g);
         break;
     }
-    case 6: paintMottle(image, image.rect(), QColor(242, 234, 252), QColor(200, 180, 238), seed, 0.9); break;
-    case 7: radialGround(image, QColor(255, 196, 120), QColor(255, 222, 190), 0.8); break;
-    case 8: radialGround(image, QColor(95, 150, 255), QColor(218, 234, 255), 0.7); break;
+    case 6: paint_mottle(image, image.rect(), QColor(242, 234, 252), QColor(200, 180, 238), seed, 0.9); break;
+    case 7: radial_ground(image, QColor(255, 196, 120), QColor(255, 222, 190), 0.8); break;
+    case 8: radial_ground(image, QColor(95, 150, 255), QColor(218, 234, 255), 0.7); break;
     case 9: {
         QPainter p(&image);
         QLinearGradient g(0, 0, image.width(), image.height());
@@ -96,28 +96,28 @@ void paintGround(QImage& image, int m)
         g.setColorAt(1, QColor(170, 235, 232));
         p.fillRect(image.rect(), g);
         p.end();
-        waterDrops(image, seed);
+        water_drops(image, seed);
         break;
     }
-    case 10: paintMarble(image, image.rect(), QColor(255, 218, 230), QColor(225, 110, 150), seed, 1.6); break;
+    case 10: paint_marble(image, image.rect(), QColor(255, 218, 230), QColor(225, 110, 150), seed, 1.6); break;
     }
 }
 
 // The ground and frame of the number m; returns the canvas.
-QImage faceCanvas(int m)
+QImage face_canvas(int m)
 {
-    QImage image = canvas(kFaceWidth, kFaceHeight, Qt::white);
-    paintGround(image, m);
-    const QColor frame = frameColour(m);
+    QImage image = canvas(face_width, face_height, Qt::white);
+    paint_ground(image, m);
+    const QColor frame = frame_colour(m);
     if (frame.isValid()) {
         QPainter p(&image);
         smooth(p);
-        drawFrame(p, QRectF(image.rect()), kFrameWidth, kFrameRadius, frame);
+        draw_frame(p, QRectF(image.rect()), frame_width, frame_radius, frame);
     }
     return image;
 }
 
-QRectF contentBox() { return QRectF(12, 12, kFaceWidth - 24, kFaceHeight - 24); }
+QRectF content_box() { return QRectF(12, 12, face_width - 24, face_height - 24); }
 
 // ---------------------------------------------------------------- pips
 
@@ -147,82 +147,82 @@ const std::vector<Spot>& layout(int m)
 }
 
 // Pip height in pixels: few pips are drawn large, ten still fit three abreast.
-double pipSize(int m)
+double pip_size(int m)
 {
     static const double sizes[] = {0, 64, 42, 38, 36, 34, 31, 27, 27, 25, 25};
     return sizes[m];
 }
 
-void drawPips(QImage& image, Pip pip, int m, const QColor& colour, bool lowerUpsideDown)
+void draw_pips(QImage& image, Pip pip, int m, const QColor& colour, bool lower_upside_down)
 {
     QPainter p(&image);
     smooth(p);
-    const double s = pipSize(m);
-    const QRectF box = contentBox().adjusted(-2, -1, 2, 1);
+    const double s = pip_size(m);
+    const QRectF box = content_box().adjusted(-2, -1, 2, 1);
     const double left = box.left() + s / 2, right = box.right() - s / 2;
     const double top = box.top() + s / 2, bottom = box.bottom() - s / 2;
     for (const Spot& spot : layout(m)) {
         const QPointF c(left + (right - left) * spot.u, top + (bottom - top) * spot.v);
-        drawPip(p, pip, c, s, lowerUpsideDown && spot.v > 0.5, colour);
+        draw_pip(p, pip, c, s, lower_upside_down && spot.v > 0.5, colour);
     }
 }
 
 // ---------------------------------------------------------------- words and numerals
 
-// Fits text ink into `box`, never larger than the font's own size times `maxScale`.
-void drawWord(QImage& image, const QPainterPath& path, const QRectF& box, double maxScale, const TextStyle& style)
+// Fits text ink into `box`, never larger than the font's own size times `max_scale`.
+void draw_word(QImage& image, const QPainterPath& path, const QRectF& box, double max_scale, const TextStyle& style)
 {
     const QRectF ink = path.boundingRect();
-    double scale = std::min({box.width() / ink.width(), box.height() / ink.height(), maxScale});
+    double scale = std::min({box.width() / ink.width(), box.height() / ink.height(), max_scale});
     QTransform t;
     t.translate(box.center().x(), box.center().y());
     t.scale(scale, scale);
     t.translate(-ink.center().x(), -ink.center().y());
     QPainter p(&image);
     smooth(p);
-    paintText(p, t.map(path), style);
+    paint_text(p, t.map(path), style);
 }
 
-const char* const kArabicWords[] = {"", "واحد", "اثنان", "ثلاثة", "أربعة", "خمسة",
+const char* const arabic_words[] = {"", "واحد", "اثنان", "ثلاثة", "أربعة", "خمسة",
                                     "ستة", "سبعة", "ثمانية", "تسعة", "عشرة"};
-const char* const kEnglishWords[] = {"", "One", "Two", "Three", "Four", "Five",
+const char* const english_words[] = {"", "One", "Two", "Three", "Four", "Five",
                                      "Six", "Seven", "Eight", "Nine", "Ten"};
-const char* const kIndicNumerals[] = {"", "١", "٢", "٣", "٤", "٥", "٦", "٧", "٨", "٩", "١٠"};
+const char* const indic_numerals[] = {"", "١", "٢", "٣", "٤", "٥", "٦", "٧", "٨", "٩", "١٠"};
 
-const QColor kRed(225, 20, 25);
-const QColor kOrangeBrown(200, 95, 10);
+const QColor pip_red(225, 20, 25);
+const QColor orange_brown(200, 95, 10);
 
 } // namespace
 
-QImage drawFace(Bank bank, int m)
+QImage draw_face(Bank bank, int m)
 {
-    QImage image = faceCanvas(m);
-    const QRectF wordBox = contentBox().adjusted(-3, 20, 3, -20);
-    TextStyle red{kRed};
-    red.haloWidth = 2.5;
+    QImage image = face_canvas(m);
+    const QRectF word_box = content_box().adjusted(-3, 20, 3, -20);
+    TextStyle red{pip_red};
+    red.halo_width = 2.5;
     switch (bank) {
-    case Bank::Diamonds: drawPips(image, Pip::Diamond, m, kRed, false); break;
-    case Bank::Hearts: drawPips(image, Pip::Heart, m, kRed, m == 2 || m == 4); break;
-    case Bank::Stars: drawPips(image, Pip::Star, m, QColor(255, 140, 0), false); break;
+    case Bank::Diamonds: draw_pips(image, Pip::Diamond, m, pip_red, false); break;
+    case Bank::Hearts: draw_pips(image, Pip::Heart, m, pip_red, m == 2 || m == 4); break;
+    case Bank::Stars: draw_pips(image, Pip::Star, m, QColor(255, 140, 0), false); break;
     case Bank::Balls:
-        drawPips(image, Pip::Ball, m, m == 2 ? QColor(20, 195, 200) : QColor(30, 90, 230), false);
+        draw_pips(image, Pip::Ball, m, m == 2 ? QColor(20, 195, 200) : QColor(30, 90, 230), false);
         break;
     case Bank::Western:
-        drawWord(image, textPath(QString::number(m), latinBold(100)), contentBox().adjusted(0, 14, 0, -14), 0.8, red);
+        draw_word(image, text_path(QString::number(m), latin_bold(100)), content_box().adjusted(0, 14, 0, -14), 0.8, red);
         break;
     case Bank::Indic:
-        drawWord(image, textPath(QString::fromUtf8(kIndicNumerals[m]), arabicSansBold(100)),
-                 contentBox().adjusted(0, 14, 0, -14), 0.95, red);
+        draw_word(image, text_path(QString::fromUtf8(indic_numerals[m]), arabic_sans_bold(100)),
+                 content_box().adjusted(0, 14, 0, -14), 0.95, red);
         break;
     case Bank::Arabic: {
-        TextStyle style{kOrangeBrown};
-        style.haloWidth = 2.5;
-        drawWord(image, textPath(QString::fromUtf8(kArabicWords[m]), naskhBold(100), Qt::RightToLeft), wordBox,
+        TextStyle style{orange_brown};
+        style.halo_width = 2.5;
+        draw_word(image, text_path(QString::fromUtf8(arabic_words[m]), naskh_bold(100), Qt::RightToLeft), word_box,
                  0.55, style);
         break;
     }
     case Bank::English:
-        drawWord(image, textPath(QString::fromUtf8(kEnglishWords[m]), latinBold(100)), wordBox, 0.36, red);
+        draw_word(image, text_path(QString::fromUtf8(english_words[m]), latin_bold(100)), word_box, 0.36, red);
         break;
     }
     return image;

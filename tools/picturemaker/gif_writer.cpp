@@ -9,7 +9,7 @@ namespace pm {
 
 namespace {
 
-int paletteSizeFor(std::size_t colours)
+int palette_size_for(std::size_t colours)
 {
     int size = 2;
     while (std::size_t(size) < colours)
@@ -27,7 +27,7 @@ void check(int status, GifFileType* gif, const char* step)
 
 } // namespace
 
-void writeGif(const IndexedImage& image, const QString& path, bool gif89)
+void write_gif(const IndexedImage& image, const QString& path, bool gif89)
 {
     if (image.palette.empty() || image.palette.size() > 256
         || image.pixels.size() != std::size_t(image.width) * std::size_t(image.height))
@@ -35,9 +35,9 @@ void writeGif(const IndexedImage& image, const QString& path, bool gif89)
 
     // The colour table's size must be a power of two; unused entries repeat
     // the last colour so that the table holds no colour the picture lacks.
-    const int tableSize = paletteSizeFor(image.palette.size());
-    std::vector<GifColorType> colours(tableSize);
-    for (int i = 0; i < tableSize; ++i) {
+    const int table_size = palette_size_for(image.palette.size());
+    std::vector<GifColorType> colours(table_size);
+    for (int i = 0; i < table_size; ++i) {
         const QRgb c = image.palette[std::min<std::size_t>(i, image.palette.size() - 1)];
         colours[i] = {GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
     }
@@ -46,16 +46,16 @@ void writeGif(const IndexedImage& image, const QString& path, bool gif89)
     GifFileType* gif = EGifOpenFileName(path.toLocal8Bit().constData(), false, &error);
     if (!gif)
         throw std::runtime_error("cannot open " + path.toStdString() + ": " + GifErrorString(error));
-    ColorMapObject* map = GifMakeMapObject(tableSize, colours.data());
+    ColorMapObject* map = GifMakeMapObject(table_size, colours.data());
     try {
         EGifSetGifVersion(gif, gif89);
         check(EGifPutScreenDesc(gif, image.width, image.height, 8, 0, map), gif, "screen");
-        if (image.transparentIndex >= 0) {
+        if (image.transparent_index >= 0) {
             GraphicsControlBlock control{};
             control.DisposalMode = DISPOSAL_UNSPECIFIED;
             control.UserInputFlag = false;
             control.DelayTime = 0;
-            control.TransparentColor = image.transparentIndex;
+            control.TransparentColor = image.transparent_index;
             GifByteType extension[4];
             EGifGCBToExtension(&control, extension);
             check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension), gif, "extension");
@@ -75,7 +75,7 @@ void writeGif(const IndexedImage& image, const QString& path, bool gif89)
         throw std::runtime_error("cannot finish " + path.toStdString() + ": " + GifErrorString(error));
 }
 
-IndexedImage quantiseWithTransparency(const QImage& source)
+IndexedImage quantise_with_transparency(const QImage& source)
 {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     const int w = image.width(), h = image.height();
@@ -93,9 +93,9 @@ IndexedImage quantiseWithTransparency(const QImage& source)
         }
     }
     // Transparent pixels borrow an opaque colour so they do not take palette room.
-    const auto firstOpaque = std::find(opaque.begin(), opaque.end(), true);
-    if (firstOpaque != opaque.end()) {
-        const std::size_t k = std::size_t(firstOpaque - opaque.begin());
+    const auto first_opaque = std::find(opaque.begin(), opaque.end(), true);
+    if (first_opaque != opaque.end()) {
+        const std::size_t k = std::size_t(first_opaque - opaque.begin());
         for (std::size_t i = 0; i < n; ++i)
             if (!opaque[i]) {
                 red[i] = red[k];
@@ -103,9 +103,9 @@ IndexedImage quantiseWithTransparency(const QImage& source)
                 blue[i] = blue[k];
             }
     }
-    int mapSize = 255;
+    int map_size = 255;
     std::vector<GifColorType> map(256);
-    if (GifQuantizeBuffer(unsigned(w), unsigned(h), &mapSize, red.data(), green.data(), blue.data(),
+    if (GifQuantizeBuffer(unsigned(w), unsigned(h), &map_size, red.data(), green.data(), blue.data(),
                           out.data(), map.data()) == GIF_ERROR)
         throw std::runtime_error("colour quantisation failed");
 
@@ -118,7 +118,7 @@ IndexedImage quantiseWithTransparency(const QImage& source)
     for (std::size_t i = 0; i < n; ++i) {
         if (!opaque[i])
             continue;
-        const int old = std::min<int>(out[i], mapSize - 1);
+        const int old = std::min<int>(out[i], map_size - 1);
         if (remap[std::size_t(old)] < 0) {
             const QRgb colour = qRgb(map[std::size_t(old)].Red, map[std::size_t(old)].Green, map[std::size_t(old)].Blue);
             const auto same = std::find(result.palette.begin(), result.palette.end(), colour);
@@ -128,11 +128,11 @@ IndexedImage quantiseWithTransparency(const QImage& source)
         }
         result.pixels[i] = std::uint8_t(remap[std::size_t(old)]);
     }
-    result.transparentIndex = int(result.palette.size());
+    result.transparent_index = int(result.palette.size());
     result.palette.push_back(qRgb(64, 144, 64));  // shown only by a reader that ignores transparency
     for (std::size_t i = 0; i < n; ++i)
         if (!opaque[i])
-            result.pixels[i] = std::uint8_t(result.transparentIndex);
+            result.pixels[i] = std::uint8_t(result.transparent_index);
     return result;
 }
 

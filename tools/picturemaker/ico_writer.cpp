@@ -7,7 +7,7 @@
 
 namespace pm {
 
-const std::vector<QRgb>& standardSixteenColours()
+const std::vector<QRgb>& standard_sixteen_colours()
 {
     static const std::vector<QRgb> colours = {
         qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
@@ -24,32 +24,32 @@ void put8(QByteArray& out, int v) { out.append(char(v & 0xff)); }
 void put16(QByteArray& out, int v) { put8(out, v); put8(out, v >> 8); }
 void put32(QByteArray& out, quint32 v) { put16(out, int(v & 0xffff)); put16(out, int(v >> 16)); }
 
-int nearestColour(QRgb c)
+int nearest_colour(QRgb c)
 {
-    const auto& palette = standardSixteenColours();
+    const auto& palette = standard_sixteen_colours();
     int best = 0;
-    long bestDistance = std::numeric_limits<long>::max();
+    long best_distance = std::numeric_limits<long>::max();
     for (int i = 0; i < int(palette.size()); ++i) {
         const long dr = qRed(c) - qRed(palette[i]), dg = qGreen(c) - qGreen(palette[i]),
                    db = qBlue(c) - qBlue(palette[i]);
         const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (d < bestDistance) {
-            bestDistance = d;
+        if (d < best_distance) {
+            best_distance = d;
             best = i;
         }
     }
     return best;
 }
 
-int rowBytes(int bitsPerRow) { return ((bitsPerRow + 31) / 32) * 4; }
+int row_bytes(int bits_per_row) { return ((bits_per_row + 31) / 32) * 4; }
 
 // One BMP-in-ICO image: header, palette, 4-bit colour rows, 1-bit AND mask,
 // both bottom row first.
-QByteArray encodeImage(const QImage& source)
+QByteArray encode_image(const QImage& source)
 {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     const int w = image.width(), h = image.height();
-    const int colourRow = rowBytes(w * 4), maskRow = rowBytes(w);
+    const int colour_row = row_bytes(w * 4), mask_row = row_bytes(w);
 
     QByteArray out;
     put32(out, 40);
@@ -58,28 +58,28 @@ QByteArray encodeImage(const QImage& source)
     put16(out, 1);
     put16(out, 4);
     put32(out, 0);  // uncompressed
-    put32(out, quint32((colourRow + maskRow) * h));
+    put32(out, quint32((colour_row + mask_row) * h));
     put32(out, 0);
     put32(out, 0);
     put32(out, 0);
     put32(out, 0);
-    for (QRgb c : standardSixteenColours()) {
+    for (QRgb c : standard_sixteen_colours()) {
         put8(out, qBlue(c));
         put8(out, qGreen(c));
         put8(out, qRed(c));
         put8(out, 0);
     }
     for (int y = h - 1; y >= 0; --y) {
-        QByteArray row(colourRow, '\0');
+        QByteArray row(colour_row, '\0');
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            const int index = qAlpha(line[x]) >= 128 ? nearestColour(line[x]) : 0;
+            const int index = qAlpha(line[x]) >= 128 ? nearest_colour(line[x]) : 0;
             row[x / 2] = char(row[x / 2] | (x % 2 ? index : index << 4));
         }
         out.append(row);
     }
     for (int y = h - 1; y >= 0; --y) {
-        QByteArray row(maskRow, '\0');
+        QByteArray row(mask_row, '\0');
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x)
             if (qAlpha(line[x]) < 128)
@@ -91,7 +91,7 @@ QByteArray encodeImage(const QImage& source)
 
 } // namespace
 
-void writeIco(const std::vector<QImage>& images, const QString& path)
+void write_ico(const std::vector<QImage>& images, const QString& path)
 {
     QByteArray out;
     put16(out, 0);  // reserved
@@ -101,7 +101,7 @@ void writeIco(const std::vector<QImage>& images, const QString& path)
     for (const QImage& image : images) {
         if (image.width() > 255 || image.height() > 255)
             throw std::runtime_error("icon image too large");
-        encoded.push_back(encodeImage(image));
+        encoded.push_back(encode_image(image));
     }
     quint32 offset = quint32(6 + 16 * images.size());
     for (std::size_t i = 0; i < images.size(); ++i) {

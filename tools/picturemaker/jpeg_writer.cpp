@@ -11,7 +11,7 @@ namespace pm {
 
 namespace {
 
-constexpr int kDpi = 150;
+constexpr int jfif_dpi = 150;
 
 void put16(std::vector<std::uint8_t>& b, std::size_t at, int v)
 {
@@ -21,13 +21,13 @@ void put16(std::vector<std::uint8_t>& b, std::size_t at, int v)
 
 } // namespace
 
-void markJfif(std::vector<std::uint8_t>& bytes, int dpi)
+void mark_jfif(std::vector<std::uint8_t>& bytes, int dpi)
 {
     if (bytes.size() < 4 || bytes[0] != 0xff || bytes[1] != 0xd8)
         throw std::runtime_error("not a JPEG stream");
-    const bool hasApp0 = bytes.size() > 11 && bytes[2] == 0xff && bytes[3] == 0xe0
+    const bool has_app0 = bytes.size() > 11 && bytes[2] == 0xff && bytes[3] == 0xe0
         && std::equal(bytes.begin() + 6, bytes.begin() + 11, "JFIF");
-    if (!hasApp0) {
+    if (!has_app0) {
         const std::uint8_t app0[18] = {0xff, 0xe0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
         bytes.insert(bytes.begin() + 2, std::begin(app0), std::end(app0));
     }
@@ -39,12 +39,12 @@ void markJfif(std::vector<std::uint8_t>& bytes, int dpi)
     put16(bytes, 16, dpi);
 }
 
-void writeJpeg(const QImage& image, const QString& path, int quality)
+void write_jpeg(const QImage& image, const QString& path, int quality)
 {
     QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    const int dotsPerMeter = int(std::lround(kDpi / 0.0254));
-    rgb.setDotsPerMeterX(dotsPerMeter);
-    rgb.setDotsPerMeterY(dotsPerMeter);
+    const int dots_per_meter = int(std::lround(jfif_dpi / 0.0254));
+    rgb.setDotsPerMeterX(dots_per_meter);
+    rgb.setDotsPerMeterY(dots_per_meter);
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -57,7 +57,7 @@ void writeJpeg(const QImage& image, const QString& path, int quality)
 
     const QByteArray& data = buffer.data();
     std::vector<std::uint8_t> bytes(data.begin(), data.end());
-    markJfif(bytes, kDpi);
+    mark_jfif(bytes, jfif_dpi);
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)

@@ -37,51 +37,51 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    QString outDir, sheetPath, appIconDir;
+    QString out_dir, sheet_path, app_icon_dir;
     QStringList only;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == "--sheet" && i + 1 < args.size())
-            sheetPath = args[++i];
+            sheet_path = args[++i];
         else if (args[i] == "--app-icons" && i + 1 < args.size())
-            appIconDir = args[++i];
+            app_icon_dir = args[++i];
         else if (args[i] == "--only" && i + 1 < args.size())
             only << args[++i];
-        else if (args[i].startsWith("-") || !outDir.isEmpty())
+        else if (args[i].startsWith("-") || !out_dir.isEmpty())
             return usage();
         else
-            outDir = args[i];
+            out_dir = args[i];
     }
-    if (outDir.isEmpty() && (appIconDir.isEmpty() || !sheetPath.isEmpty() || !only.isEmpty()))
+    if (out_dir.isEmpty() && (app_icon_dir.isEmpty() || !sheet_path.isEmpty() || !only.isEmpty()))
         return usage();
 
     try {
-        if (!appIconDir.isEmpty()) {
-            if (!QDir().mkpath(appIconDir))
-                throw std::runtime_error("cannot create " + appIconDir.toStdString());
-            for (const int size : pm::kAppIconSizes) {
-                const QString path = QString("%1/icon-%2.png").arg(appIconDir).arg(size);
-                if (!pm::drawAppIcon(size).save(path, "PNG"))
+        if (!app_icon_dir.isEmpty()) {
+            if (!QDir().mkpath(app_icon_dir))
+                throw std::runtime_error("cannot create " + app_icon_dir.toStdString());
+            for (const int size : pm::app_icon_sizes) {
+                const QString path = QString("%1/icon-%2.png").arg(app_icon_dir).arg(size);
+                if (!pm::draw_app_icon(size).save(path, "PNG"))
                     throw std::runtime_error("cannot write " + path.toStdString());
             }
-            std::printf("%zu application icons in %s\n", std::size(pm::kAppIconSizes), qPrintable(appIconDir));
-            if (outDir.isEmpty())
+            std::printf("%zu application icons in %s\n", std::size(pm::app_icon_sizes), qPrintable(app_icon_dir));
+            if (out_dir.isEmpty())
                 return 0;
         }
-        pm::loadFonts();
-        if (!QDir().mkpath(outDir))
-            throw std::runtime_error("cannot create " + outDir.toStdString());
+        pm::load_fonts();
+        if (!QDir().mkpath(out_dir))
+            throw std::runtime_error("cannot create " + out_dir.toStdString());
         const std::vector<pm::Picture> pictures = pm::catalogue();
         for (const pm::Picture& picture : pictures) {
             if (!only.isEmpty() && !only.contains(picture.file))
                 continue;
-            picture.write(outDir + "/" + picture.file);
+            picture.write(out_dir + "/" + picture.file);
         }
         std::printf("%zu pictures in %s\n", only.isEmpty() ? pictures.size() : std::size_t(only.size()),
-                    qPrintable(outDir));
-        if (!sheetPath.isEmpty()) {
-            pm::writeContactSheet(pictures, outDir, sheetPath);
-            std::printf("contact sheet %s\n", qPrintable(sheetPath));
+                    qPrintable(out_dir));
+        if (!sheet_path.isEmpty()) {
+            pm::write_contact_sheet(pictures, out_dir, sheet_path);
+            std::printf("contact sheet %s\n", qPrintable(sheet_path));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "murvane-picturemaker: %s\n", e.what());

@@ -13,10 +13,10 @@ namespace pm {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double pi = 3.14159265358979323846;
 
 // A smooth closed or open curve through the points (Catmull-Rom as cubic Béziers).
-QPainterPath smoothCurve(const std::vector<QPointF>& pts, bool closed)
+QPainterPath smooth_curve(const std::vector<QPointF>& pts, bool closed)
 {
     QPainterPath path;
     const int n = int(pts.size());
@@ -41,13 +41,13 @@ QPainterPath smoothCurve(const std::vector<QPointF>& pts, bool closed)
 // A tapering shape along a curve: `width0` at the start, `width1` at the end.
 QPainterPath taper(const std::vector<QPointF>& pts, double width0, double width1)
 {
-    const QPainterPath spine = smoothCurve(pts, false);
+    const QPainterPath spine = smooth_curve(pts, false);
     std::vector<QPointF> left, right;
     const int steps = 24;
     for (int i = 0; i <= steps; ++i) {
         const double t = double(i) / steps;
         const QPointF p = spine.pointAtPercent(t);
-        const double angle = spine.angleAtPercent(t) * kPi / 180.0;
+        const double angle = spine.angleAtPercent(t) * pi / 180.0;
         const QPointF normal(-std::sin(angle), -std::cos(angle));  // Qt angles run counter-clockwise
         const double w = (width0 + (width1 - width0) * t) / 2;
         left.push_back(p + normal * w);
@@ -63,7 +63,7 @@ QPainterPath taper(const std::vector<QPointF>& pts, double width0, double width1
     return shape;
 }
 
-QPainterPath ellipseAt(const QPointF& c, double rx, double ry, double degrees)
+QPainterPath ellipse_at(const QPointF& c, double rx, double ry, double degrees)
 {
     QPainterPath e;
     e.addEllipse(QPointF(0, 0), rx, ry);
@@ -74,7 +74,7 @@ QPainterPath ellipseAt(const QPointF& c, double rx, double ry, double degrees)
 }
 
 // One petal pointing up from the origin to (0, -1), cupped at the tip.
-QPainterPath petalPath(double fatness)
+QPainterPath petal_path(double fatness)
 {
     QPainterPath p;
     p.moveTo(0, 0);
@@ -93,7 +93,7 @@ QPainterPath placed(const QPainterPath& unit, const QPointF& at, double scale, d
     return t.map(unit);
 }
 
-void drawLeaf(QPainter& p, const QPointF& base, double length, double degrees)
+void draw_leaf(QPainter& p, const QPointF& base, double length, double degrees)
 {
     QPainterPath leaf;
     leaf.moveTo(0, 0);
@@ -119,25 +119,25 @@ void drawLeaf(QPainter& p, const QPointF& base, double length, double degrees)
 
 // ---------------------------------------------------------------- rose
 
-void drawRose(QPainter& p, const QRectF& box, const QColor& petal, bool withLeaves)
+void draw_rose(QPainter& p, const QRectF& box, const QColor& petal, bool with_leaves)
 {
     p.save();
     const double size = std::min(box.width(), box.height());
-    const QPointF c = box.center() - QPointF(0, withLeaves ? size * 0.06 : 0);
-    const double r = size * (withLeaves ? 0.36 : 0.46);
+    const QPointF c = box.center() - QPointF(0, with_leaves ? size * 0.06 : 0);
+    const double r = size * (with_leaves ? 0.36 : 0.46);
     const QColor deep = mix(petal, QColor(240, 120, 0), 0.55);
     const QColor edge = mix(petal.darker(170), QColor(170, 80, 0), 0.6);
     const QColor light = mix(petal, Qt::white, 0.55);
 
-    if (withLeaves) {
-        drawLeaf(p, c + QPointF(-r * 0.55, r * 0.75), r * 0.95, -125);
-        drawLeaf(p, c + QPointF(r * 0.55, r * 0.75), r * 0.95, 125);
+    if (with_leaves) {
+        draw_leaf(p, c + QPointF(-r * 0.55, r * 0.75), r * 0.95, -125);
+        draw_leaf(p, c + QPointF(r * 0.55, r * 0.75), r * 0.95, 125);
     }
 
-    auto petalLayer = [&](int count, double radius, double startDegrees, double fatness, double shade) {
+    auto petal_layer = [&](int count, double radius, double start_degrees, double fatness, double shade) {
         for (int i = 0; i < count; ++i) {
-            const double a = startDegrees + 360.0 * i / count;
-            const QPainterPath shape = placed(petalPath(fatness), c, radius, a);
+            const double a = start_degrees + 360.0 * i / count;
+            const QPainterPath shape = placed(petal_path(fatness), c, radius, a);
             QRadialGradient g(c, radius);
             g.setFocalPoint(c);
             g.setColorAt(0, mix(deep, Qt::black, shade));
@@ -148,9 +148,9 @@ void drawRose(QPainter& p, const QRectF& box, const QColor& petal, bool withLeav
             p.drawPath(shape);
         }
     };
-    petalLayer(5, r * 1.00, 0, 0.62, 0.10);
-    petalLayer(5, r * 0.80, 36, 0.58, 0.05);
-    petalLayer(4, r * 0.60, 15, 0.55, 0.0);
+    petal_layer(5, r * 1.00, 0, 0.62, 0.10);
+    petal_layer(5, r * 0.80, 36, 0.58, 0.05);
+    petal_layer(4, r * 0.60, 15, 0.55, 0.0);
 
     // The closed heart of the bloom: a bud wrapped by curling petal edges.
     QRadialGradient bud(c - QPointF(r * 0.1, r * 0.12), r * 0.45);
@@ -164,26 +164,26 @@ void drawRose(QPainter& p, const QRectF& box, const QColor& petal, bool withLeav
     p.setPen(QPen(edge, std::max(0.9, r * 0.05), Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < 3; ++i) {
         const double rr = r * (0.30 - i * 0.09);
-        const QRectF arcBox(c.x() - rr, c.y() - rr * 0.9, rr * 2, rr * 1.8);
-        p.drawArc(arcBox, (40 + i * 120) * 16, 200 * 16);
+        const QRectF arc_box(c.x() - rr, c.y() - rr * 0.9, rr * 2, rr * 1.8);
+        p.drawArc(arc_box, (40 + i * 120) * 16, 200 * 16);
     }
     p.restore();
 }
 
 // ---------------------------------------------------------------- sunflower
 
-void drawSunflower(QPainter& p, const QRectF& box)
+void draw_sunflower(QPainter& p, const QRectF& box)
 {
     p.save();
     const double size = std::min(box.width(), box.height());
     const QPointF c = box.center();
     const double r = size * 0.5;
-    const QPainterPath unitPetal = petalPath(0.30);
+    const QPainterPath unit_petal = petal_path(0.30);
 
     auto ring = [&](int count, double offset, const QColor& inner, const QColor& outer, double length) {
         for (int i = 0; i < count; ++i) {
             const double a = offset + 360.0 * i / count;
-            const QPainterPath shape = placed(unitPetal, c, r * length, a);
+            const QPainterPath shape = placed(unit_petal, c, r * length, a);
             QRadialGradient g(c, r * length);
             g.setColorAt(0.3, inner);
             g.setColorAt(1, outer);
@@ -204,7 +204,7 @@ void drawSunflower(QPainter& p, const QRectF& box)
     p.drawEllipse(c, disk, disk);
     // Seeds in the sunflower's own spiral.
     p.setPen(Qt::NoPen);
-    const double golden = kPi * (3 - std::sqrt(5.0));
+    const double golden = pi * (3 - std::sqrt(5.0));
     const int seeds = 70;
     for (int i = 1; i < seeds; ++i) {
         const double rr = disk * 0.9 * std::sqrt(double(i) / seeds);
@@ -217,11 +217,11 @@ void drawSunflower(QPainter& p, const QRectF& box)
 
 // ---------------------------------------------------------------- horse
 
-void drawRearingHorse(QPainter& p, const QRectF& box, const QColor& coat, const QColor& outline)
+void draw_rearing_horse(QPainter& p, const QRectF& box, const QColor& coat, const QColor& outline)
 {
     // Drawn in a 100 x 100 square, facing left, standing on its hind legs:
     // one smooth outline for the near side, the far legs behind it.
-    QPainterPath body = smoothCurve({
+    QPainterPath body = smooth_curve({
         {13, 21}, {16, 24.5}, {22, 24}, {28, 22}, {32, 25},                // muzzle, chin, throat
         {35, 32}, {36, 38},                                                // front of the neck, chest
         {30, 37}, {24, 38}, {20, 43}, {19, 49}, {20, 52}, {24, 51},        // near foreleg, raised and bent
@@ -237,17 +237,17 @@ void drawRearingHorse(QPainter& p, const QRectF& box, const QColor& coat, const 
     body.setFillRule(Qt::WindingFill);
     body = body.simplified();
 
-    QPainterPath farLegs;
-    farLegs.setFillRule(Qt::WindingFill);
-    farLegs.addPath(taper({{40, 48}, {32, 50}, {28, 56}, {28, 63}}, 7.5, 4.5));  // far foreleg
-    farLegs.addPath(taper({{64, 70}, {66, 80}, {61, 89}, {59, 96}}, 9, 4.5));    // far hind leg
-    farLegs = farLegs.simplified();
+    QPainterPath far_legs;
+    far_legs.setFillRule(Qt::WindingFill);
+    far_legs.addPath(taper({{40, 48}, {32, 50}, {28, 56}, {28, 63}}, 7.5, 4.5));  // far foreleg
+    far_legs.addPath(taper({{64, 70}, {66, 80}, {61, 89}, {59, 96}}, 9, 4.5));    // far hind leg
+    far_legs = far_legs.simplified();
 
     QPainterPath hooves;
-    hooves.addPath(ellipseAt({20.5, 51.5}, 3.2, 2.0, -20));
-    hooves.addPath(ellipseAt({28, 63.5}, 2.8, 2.0, 0));
-    hooves.addPath(ellipseAt({49.5, 97}, 3.8, 2.0, 0));
-    hooves.addPath(ellipseAt({59, 96.5}, 3.2, 2.0, 0));
+    hooves.addPath(ellipse_at({20.5, 51.5}, 3.2, 2.0, -20));
+    hooves.addPath(ellipse_at({28, 63.5}, 2.8, 2.0, 0));
+    hooves.addPath(ellipse_at({49.5, 97}, 3.8, 2.0, 0));
+    hooves.addPath(ellipse_at({59, 96.5}, 3.2, 2.0, 0));
 
     QPainterPath mane;
     mane.setFillRule(Qt::WindingFill);
@@ -267,14 +267,14 @@ void drawRearingHorse(QPainter& p, const QRectF& box, const QColor& coat, const 
                    true);
     const double line = 1.4;
     QPainterPath hair = mane.united(tail).simplified();
-    QLinearGradient hairShade(20, 0, 90, 90);
-    hairShade.setColorAt(0, coat.darker(108));
-    hairShade.setColorAt(1, coat.darker(125));
+    QLinearGradient hair_shade(20, 0, 90, 90);
+    hair_shade.setColorAt(0, coat.darker(108));
+    hair_shade.setColorAt(1, coat.darker(125));
     p.setPen(QPen(outline, line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(hairShade);
+    p.setBrush(hair_shade);
     p.drawPath(hair);
     p.setBrush(coat.darker(118));
-    p.drawPath(farLegs);
+    p.drawPath(far_legs);
 
     QLinearGradient shade(20, 10, 80, 90);
     shade.setColorAt(0, coat.lighter(105));
@@ -291,14 +291,14 @@ void drawRearingHorse(QPainter& p, const QRectF& box, const QColor& coat, const 
     // The mane's strands, drawn over the neck.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(coat.darker(140), 0.8, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(smoothCurve({{38, 10}, {45, 15}, {51, 20}}, false));
-    p.drawPath(smoothCurve({{76, 55}, {82, 64}, {85, 76}}, false));
+    p.drawPath(smooth_curve({{38, 10}, {45, 15}, {51, 20}}, false));
+    p.drawPath(smooth_curve({{76, 55}, {82, 64}, {85, 76}}, false));
     p.restore();
 }
 
 // ---------------------------------------------------------------- tree
 
-void drawTree(QPainter& p, const QRectF& box)
+void draw_tree(QPainter& p, const QRectF& box)
 {
     p.save();
     p.setTransform(QTransform::fromScale(box.width() / 100.0, box.height() / 100.0)
@@ -351,7 +351,7 @@ void drawTree(QPainter& p, const QRectF& box)
 
 // ---------------------------------------------------------------- cardinal
 
-void drawCardinal(QPainter& p, const QRectF& box)
+void draw_cardinal(QPainter& p, const QRectF& box)
 {
     p.save();
     p.setTransform(QTransform::fromScale(box.width() / 100.0, box.height() / 100.0)
@@ -368,16 +368,16 @@ void drawCardinal(QPainter& p, const QRectF& box)
     QPainterPath tail = taper({{58, 62}, {72, 74}, {84, 90}}, 12, 9);
     QPainterPath bird;
     bird.setFillRule(Qt::WindingFill);
-    bird.addPath(smoothCurve({{30, 42}, {40, 32}, {58, 40}, {68, 56}, {62, 70}, {46, 74}, {32, 64}, {27, 52}}, true));
-    bird.addPath(ellipseAt({34, 33}, 13, 12, 0));                         // head
+    bird.addPath(smooth_curve({{30, 42}, {40, 32}, {58, 40}, {68, 56}, {62, 70}, {46, 74}, {32, 64}, {27, 52}}, true));
+    bird.addPath(ellipse_at({34, 33}, 13, 12, 0));                         // head
     bird.addPath(taper({{36, 24}, {44, 14}, {52, 8}}, 12, 1.5));           // crest
     bird = bird.simplified();
 
     p.setPen(QPen(outline, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QLinearGradient tailShade(58, 62, 84, 90);
-    tailShade.setColorAt(0, darkRed);
-    tailShade.setColorAt(1, darkRed.darker(120));
-    p.setBrush(tailShade);
+    QLinearGradient tail_shade(58, 62, 84, 90);
+    tail_shade.setColorAt(0, darkRed);
+    tail_shade.setColorAt(1, darkRed.darker(120));
+    p.setBrush(tail_shade);
     p.drawPath(tail);
 
     QRadialGradient plumage(30, 36, 55);
@@ -388,16 +388,16 @@ void drawCardinal(QPainter& p, const QRectF& box)
     p.drawPath(bird);
 
     // Wing folded along the back.
-    QPainterPath wing = smoothCurve({{44, 46}, {56, 44}, {68, 58}, {70, 68}, {58, 64}, {47, 56}}, true);
+    QPainterPath wing = smooth_curve({{44, 46}, {56, 44}, {68, 58}, {70, 68}, {58, 64}, {47, 56}}, true);
     p.setBrush(darkRed);
     p.drawPath(wing);
     p.setPen(QPen(QColor(110, 5, 10), 1.0, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(smoothCurve({{50, 52}, {60, 55}, {66, 63}}, false));
+    p.drawPath(smooth_curve({{50, 52}, {60, 55}, {66, 63}}, false));
 
     // Black mask around the beak and the eye.
     QPainterPath mask;
-    mask.addPath(ellipseAt({26, 38}, 8, 7, 20));
+    mask.addPath(ellipse_at({26, 38}, 8, 7, 20));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(25, 15, 15));
     p.drawPath(mask.intersected(bird));
@@ -427,12 +427,12 @@ void drawCardinal(QPainter& p, const QRectF& box)
 
 // ---------------------------------------------------------------- pips
 
-QPainterPath starPath(const QPointF& centre, double outerRadius, double innerRadius, double turnDegrees)
+QPainterPath star_path(const QPointF& centre, double outer_radius, double inner_radius, double turn_degrees)
 {
     QPainterPath path;
     for (int i = 0; i < 10; ++i) {
-        const double r = i % 2 ? innerRadius : outerRadius;
-        const double a = (turnDegrees - 90 + 36.0 * i) * kPi / 180.0;
+        const double r = i % 2 ? inner_radius : outer_radius;
+        const double a = (turn_degrees - 90 + 36.0 * i) * pi / 180.0;
         const QPointF q = centre + QPointF(std::cos(a) * r, std::sin(a) * r);
         if (i == 0)
             path.moveTo(q);
@@ -445,7 +445,7 @@ QPainterPath starPath(const QPointF& centre, double outerRadius, double innerRad
 
 namespace {
 
-QPainterPath unitHeart()
+QPainterPath unit_heart()
 {
     QPainterPath h;
     h.moveTo(0, 0.47);
@@ -459,7 +459,7 @@ QPainterPath unitHeart()
     return h;
 }
 
-QPainterPath unitDiamond()
+QPainterPath unit_diamond()
 {
     QPainterPath d;
     d.moveTo(0, -0.5);
@@ -472,7 +472,7 @@ QPainterPath unitDiamond()
 }
 
 // Fills a pip shape with a lit gradient, a darker rim and a small shine.
-void paintGlossy(QPainter& p, const QPainterPath& shape, const QColor& colour, const QPointF& shine, double size)
+void paint_glossy(QPainter& p, const QPainterPath& shape, const QColor& colour, const QPointF& shine, double size)
 {
     const QRectF b = shape.boundingRect();
     QRadialGradient g(b.center() - QPointF(b.width() * 0.2, b.height() * 0.25), std::max(b.width(), b.height()) * 0.8);
@@ -489,7 +489,7 @@ void paintGlossy(QPainter& p, const QPainterPath& shape, const QColor& colour, c
 
 } // namespace
 
-void drawPip(QPainter& p, Pip pip, const QPointF& centre, double size, bool upsideDown, const QColor& colour)
+void draw_pip(QPainter& p, Pip pip, const QPointF& centre, double size, bool upsideDown, const QColor& colour)
 {
     p.save();
     QTransform t;
@@ -499,17 +499,17 @@ void drawPip(QPainter& p, Pip pip, const QPointF& centre, double size, bool upsi
     t.scale(size, size);
     switch (pip) {
     case Pip::Diamond: {
-        const QPainterPath shape = t.map(unitDiamond());
-        paintGlossy(p, shape, colour, t.map(QPointF(-0.09, -0.16)), size);
+        const QPainterPath shape = t.map(unit_diamond());
+        paint_glossy(p, shape, colour, t.map(QPointF(-0.09, -0.16)), size);
         break;
     }
     case Pip::Heart: {
-        const QPainterPath shape = t.map(unitHeart());
-        paintGlossy(p, shape, colour, t.map(QPointF(-0.26, -0.24)), size);
+        const QPainterPath shape = t.map(unit_heart());
+        paint_glossy(p, shape, colour, t.map(QPointF(-0.26, -0.24)), size);
         break;
     }
     case Pip::Star: {
-        const QPainterPath shape = t.map(starPath({0, 0.04}, 0.54, 0.23));
+        const QPainterPath shape = t.map(star_path({0, 0.04}, 0.54, 0.23));
         QRadialGradient g(centre, size * 0.5);
         g.setColorAt(0, QColor(255, 230, 90));
         g.setColorAt(0.55, colour);
@@ -538,7 +538,7 @@ void drawPip(QPainter& p, Pip pip, const QPointF& centre, double size, bool upsi
 
 // ---------------------------------------------------------------- frames
 
-void drawFrame(QPainter& p, const QRectF& outer, double width, double radius, const QColor& colour)
+void draw_frame(QPainter& p, const QRectF& outer, double width, double radius, const QColor& colour)
 {
     p.save();
     QPainterPath band;

@@ -81,26 +81,26 @@ double Random::next()
 namespace {
 
 template <typename ColourAt>
-void paintPixels(QImage& image, const QRect& rect, ColourAt colourAt)
+void paint_pixels(QImage& image, const QRect& rect, ColourAt colour_at)
 {
     const QRect area = rect.intersected(image.rect());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = area.left(); x <= area.right(); ++x)
-            line[x] = colourAt(x - rect.left(), y - rect.top()).rgba();
+            line[x] = colour_at(x - rect.left(), y - rect.top()).rgba();
     }
 }
 
 } // namespace
 
-void paintWood(QImage& image, const QRect& rect, const QColor& dark, const QColor& light,
-               std::uint32_t seed, double ringScale)
+void paint_wood(QImage& image, const QRect& rect, const QColor& dark, const QColor& light,
+               std::uint32_t seed, double ring_scale)
 {
     const Noise warp(seed), fibre(seed * 7 + 3);
-    paintPixels(image, rect, [&](int x, int y) {
+    paint_pixels(image, rect, [&](int x, int y) {
         // Growth rings run along the board, bent by slow noise; fine fibres cross them.
-        const double bend = warp.fractal(x / (170.0 * ringScale), y / (30.0 * ringScale), 3);
-        const double ring = (y / (9.0 * ringScale)) + bend * 3.5;
+        const double bend = warp.fractal(x / (170.0 * ring_scale), y / (30.0 * ring_scale), 3);
+        const double ring = (y / (9.0 * ring_scale)) + bend * 3.5;
         const double band = 0.5 + 0.5 * std::sin(ring * 2 * M_PI);
         const double fine = fibre.fractal(x / 60.0, y / 1.3, 2);
         const double t = 0.12 + 0.50 * std::pow(band, 3.0) + 0.38 * fine;
@@ -108,11 +108,11 @@ void paintWood(QImage& image, const QRect& rect, const QColor& dark, const QColo
     });
 }
 
-void paintMarble(QImage& image, const QRect& rect, const QColor& base, const QColor& vein,
+void paint_marble(QImage& image, const QRect& rect, const QColor& base, const QColor& vein,
                  std::uint32_t seed, double scale)
 {
     const Noise turbulence(seed), cloud(seed * 31 + 11);
-    paintPixels(image, rect, [&](int x, int y) {
+    paint_pixels(image, rect, [&](int x, int y) {
         const double sx = x / scale, sy = y / scale;
         const double turb = turbulence.fractal(sx / 30.0, sy / 30.0, 3);
         const double wave = std::sin((sx * 0.03 + sy * 0.045 + turb * 5.0) * M_PI);
@@ -123,11 +123,11 @@ void paintMarble(QImage& image, const QRect& rect, const QColor& base, const QCo
     });
 }
 
-void paintMottle(QImage& image, const QRect& rect, const QColor& light, const QColor& dark,
+void paint_mottle(QImage& image, const QRect& rect, const QColor& light, const QColor& dark,
                  std::uint32_t seed, double scale)
 {
     const Noise blots(seed);
-    paintPixels(image, rect, [&](int x, int y) {
+    paint_pixels(image, rect, [&](int x, int y) {
         const double n = blots.fractal(x / (14.0 * scale), y / (14.0 * scale), 4);
         const double t = std::clamp((n - 0.35) * 2.2, 0.0, 1.0);
         return mix(light, dark, t * t);
@@ -143,9 +143,9 @@ struct FontFile {
     QString family;
 };
 
-FontFile latinFile{"/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf", {}};
-FontFile naskhFile{"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Bold.ttf", {}};
-FontFile arabicSansFile{"/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf", {}};
+FontFile latin_file{"/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf", {}};
+FontFile naskh_file{"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Bold.ttf", {}};
+FontFile arabic_sans_file{"/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf", {}};
 
 void load(FontFile& file)
 {
@@ -155,7 +155,7 @@ void load(FontFile& file)
     file.family = QFontDatabase::applicationFontFamilies(id).value(0);
 }
 
-QFont boldFont(const FontFile& file, int pixelSize)
+QFont bold_font(const FontFile& file, int pixelSize)
 {
     QFont font(file.family);
     font.setPixelSize(pixelSize);
@@ -167,26 +167,26 @@ QFont boldFont(const FontFile& file, int pixelSize)
 
 } // namespace
 
-void loadFonts()
+void load_fonts()
 {
-    load(latinFile);
-    load(naskhFile);
-    load(arabicSansFile);
+    load(latin_file);
+    load(naskh_file);
+    load(arabic_sans_file);
 }
 
-QFont latinBold(int pixelSize) { return boldFont(latinFile, pixelSize); }
-QFont naskhBold(int pixelSize) { return boldFont(naskhFile, pixelSize); }
-QFont arabicSansBold(int pixelSize) { return boldFont(arabicSansFile, pixelSize); }
+QFont latin_bold(int pixelSize) { return bold_font(latin_file, pixelSize); }
+QFont naskh_bold(int pixelSize) { return bold_font(naskh_file, pixelSize); }
+QFont arabic_sans_bold(int pixelSize) { return bold_font(arabic_sans_file, pixelSize); }
 
-QFont creditFont(int pixelSize)
+QFont credit_font(int pixelSize)
 {
-    QFont font = boldFont(naskhFile, pixelSize);
-    font.setFamilies({naskhFile.family, latinFile.family});
+    QFont font = bold_font(naskh_file, pixelSize);
+    font.setFamilies({naskh_file.family, latin_file.family});
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
 
-QPainterPath textPath(const QString& text, const QFont& font, Qt::LayoutDirection direction)
+QPainterPath text_path(const QString& text, const QFont& font, Qt::LayoutDirection direction)
 {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -210,7 +210,7 @@ QPainterPath textPath(const QString& text, const QFont& font, Qt::LayoutDirectio
     return path;
 }
 
-QPainterPath fitPath(const QPainterPath& path, const QRectF& box)
+QPainterPath fit_path(const QPainterPath& path, const QRectF& box)
 {
     const QRectF ink = path.boundingRect();
     if (ink.isEmpty())
@@ -223,18 +223,18 @@ QPainterPath fitPath(const QPainterPath& path, const QRectF& box)
     return t.map(path);
 }
 
-void paintText(QPainter& painter, const QPainterPath& path, const TextStyle& style)
+void paint_text(QPainter& painter, const QPainterPath& path, const TextStyle& style)
 {
     painter.save();
     painter.setBrush(Qt::NoBrush);
     if (style.shadow.alpha() > 0) {
-        QPen shadowPen(style.shadow, style.haloWidth * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        painter.setPen(shadowPen);
+        QPen shadow_pen(style.shadow, style.halo_width * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(shadow_pen);
         painter.setBrush(style.shadow);
-        painter.drawPath(path.translated(style.shadowOffset));
+        painter.drawPath(path.translated(style.shadow_offset));
     }
-    if (style.haloWidth > 0) {
-        painter.setPen(QPen(style.halo, style.haloWidth * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (style.halo_width > 0) {
+        painter.setPen(QPen(style.halo, style.halo_width * 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(style.halo);
         painter.drawPath(path);
     }
@@ -244,7 +244,7 @@ void paintText(QPainter& painter, const QPainterPath& path, const TextStyle& sty
     painter.restore();
 }
 
-QString creditLine()
+QString credit_line()
 {
     return QString::fromUtf8("إعداد: أ/ Orvessin");
 }

@@ -48,40 +48,40 @@ private:
 };
 
 // Grounds painted pixel by pixel into `rect` of the image.
-void paintWood(QImage& image, const QRect& rect, const QColor& dark, const QColor& light,
-               std::uint32_t seed, double ringScale = 1.0);
-void paintMarble(QImage& image, const QRect& rect, const QColor& base, const QColor& vein,
+void paint_wood(QImage& image, const QRect& rect, const QColor& dark, const QColor& light,
+               std::uint32_t seed, double ring_scale = 1.0);
+void paint_marble(QImage& image, const QRect& rect, const QColor& base, const QColor& vein,
                  std::uint32_t seed, double scale = 1.0);
-void paintMottle(QImage& image, const QRect& rect, const QColor& light, const QColor& dark,
+void paint_mottle(QImage& image, const QRect& rect, const QColor& light, const QColor& dark,
                  std::uint32_t seed, double scale = 1.0);
 
-// Fonts shipped by Debian packages; loadFonts() must run once after the
+// Fonts shipped by Debian packages; load_fonts() must run once after the
 // application object exists and fails loudly when a font file is missing.
-void loadFonts();
-QFont latinBold(int pixelSize);     // Liberation Sans Bold
-QFont naskhBold(int pixelSize);     // Noto Naskh Arabic Bold
-QFont arabicSansBold(int pixelSize); // Noto Sans Arabic Bold
-QFont creditFont(int pixelSize);     // Noto Naskh Arabic with Liberation Sans for Latin letters
+void load_fonts();
+QFont latin_bold(int pixelSize);     // Liberation Sans Bold
+QFont naskh_bold(int pixelSize);     // Noto Naskh Arabic Bold
+QFont arabic_sans_bold(int pixelSize); // Noto Sans Arabic Bold
+QFont credit_font(int pixelSize);     // Noto Naskh Arabic with Liberation Sans for Latin letters
 
 // The outline of a shaped line of text (Arabic joined and right to left).
-QPainterPath textPath(const QString& text, const QFont& font,
+QPainterPath text_path(const QString& text, const QFont& font,
                       Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
 
 // Scales and moves `path` so that its ink fills `box` as far as it can while
 // keeping its proportions, centred in the box.
-QPainterPath fitPath(const QPainterPath& path, const QRectF& box);
+QPainterPath fit_path(const QPainterPath& path, const QRectF& box);
 
 // Paints text outlines for a child's eye: a soft shadow, a halo, then the fill.
 struct TextStyle {
     QColor fill;
     QColor halo = Qt::white;
-    double haloWidth = 3.0;
+    double halo_width = 3.0;
     QColor shadow = QColor(0, 0, 0, 70);
-    QPointF shadowOffset = {1.2, 1.6};
+    QPointF shadow_offset = {1.2, 1.6};
 };
-void paintText(QPainter& painter, const QPainterPath& path, const TextStyle& style);
+void paint_text(QPainter& painter, const QPainterPath& path, const TextStyle& style);
 
 // The makers of the program, as the window caption names them.
-QString creditLine();
+QString credit_line();
 
 } // namespace pm

@@ -11,14 +11,14 @@ namespace pm {
 
 namespace {
 
-constexpr int kColumns = 8;
-constexpr int kCellWidth = 230;
-constexpr int kCellHeight = 250;
-constexpr int kThumbWidth = 210;
-constexpr int kThumbHeight = 190;
+constexpr int columns = 8;
+constexpr int cell_width = 230;
+constexpr int cell_height = 250;
+constexpr int thumb_width = 210;
+constexpr int thumb_height = 190;
 
 // Reads back every image of a file (an icon holds two), as the game will see them.
-std::vector<QImage> readBack(const QString& path)
+std::vector<QImage> read_back(const QString& path)
 {
     QImageReader reader(path);
     std::vector<QImage> images;
@@ -33,7 +33,7 @@ std::vector<QImage> readBack(const QString& path)
     return images;
 }
 
-void paintChequer(QPainter& p, const QRect& r)
+void paint_chequer(QPainter& p, const QRect& r)
 {
     p.save();
     p.setClipRect(r);
@@ -55,29 +55,29 @@ QImage thumbnail(const QImage& image, int width, int height)
 
 } // namespace
 
-void writeContactSheet(const std::vector<Picture>& pictures, const QString& folder, const QString& sheetPath)
+void write_contact_sheet(const std::vector<Picture>& pictures, const QString& folder, const QString& sheet_path)
 {
-    const int rows = int((pictures.size() + kColumns - 1) / kColumns);
-    QImage sheet = canvas(kColumns * kCellWidth, rows * kCellHeight, QColor(236, 236, 236));
+    const int rows = int((pictures.size() + columns - 1) / columns);
+    QImage sheet = canvas(columns * cell_width, rows * cell_height, QColor(236, 236, 236));
     QPainter p(&sheet);
     smooth(p);
-    QFont label = latinBold(12);
-    QFont small = latinBold(10);
+    QFont label = latin_bold(12);
+    QFont small = latin_bold(10);
     small.setBold(false);
 
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const QRect cell(int(i % kColumns) * kCellWidth, int(i / kColumns) * kCellHeight, kCellWidth, kCellHeight);
+        const QRect cell(int(i % columns) * cell_width, int(i / columns) * cell_height, cell_width, cell_height);
         const QString path = folder + "/" + pictures[i].file;
-        const std::vector<QImage> images = readBack(path);
+        const std::vector<QImage> images = read_back(path);
 
-        const int slotWidth = kThumbWidth / int(images.size());
+        const int slot_width = thumb_width / int(images.size());
         QString sizes;
         for (std::size_t j = 0; j < images.size(); ++j) {
-            const QImage thumb = thumbnail(images[j], slotWidth - 6, kThumbHeight);
-            const QRect box(cell.left() + 10 + int(j) * slotWidth + (slotWidth - thumb.width()) / 2,
-                            cell.top() + 6 + (kThumbHeight - thumb.height()) / 2, thumb.width(), thumb.height());
+            const QImage thumb = thumbnail(images[j], slot_width - 6, thumb_height);
+            const QRect box(cell.left() + 10 + int(j) * slot_width + (slot_width - thumb.width()) / 2,
+                            cell.top() + 6 + (thumb_height - thumb.height()) / 2, thumb.width(), thumb.height());
             if (images[j].hasAlphaChannel())
-                paintChequer(p, box);
+                paint_chequer(p, box);
             p.drawImage(box.topLeft(), thumb);
             p.setPen(QColor(120, 120, 120));
             p.setBrush(Qt::NoBrush);
@@ -86,16 +86,16 @@ void writeContactSheet(const std::vector<Picture>& pictures, const QString& fold
         }
         p.setPen(Qt::black);
         p.setFont(label);
-        p.drawText(QRect(cell.left() + 4, cell.top() + kThumbHeight + 8, kCellWidth - 8, 18), Qt::AlignCenter,
+        p.drawText(QRect(cell.left() + 4, cell.top() + thumb_height + 8, cell_width - 8, 18), Qt::AlignCenter,
                    pictures[i].file + "  " + sizes + "  " + QString::number(QFileInfo(path).size()) + " B");
         p.setFont(small);
         p.setPen(QColor(30, 60, 140));
-        p.drawText(QRect(cell.left() + 4, cell.top() + kThumbHeight + 26, kCellWidth - 8, 30),
+        p.drawText(QRect(cell.left() + 4, cell.top() + thumb_height + 26, cell_width - 8, 30),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, pictures[i].members);
     }
     p.end();
-    if (!sheet.save(sheetPath, "PNG"))
-        throw std::runtime_error("cannot write " + sheetPath.toStdString());
+    if (!sheet.save(sheet_path, "PNG"))
+        throw std::runtime_error("cannot write " + sheet_path.toStdString());
 }
 
 } // namespace pm

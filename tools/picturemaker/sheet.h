@@ -10,6 +10,6 @@
 
 namespace pm {
 
-void writeContactSheet(const std::vector<Picture>& pictures, const QString& folder, const QString& sheetPath);
+void write_contact_sheet(const std::vector<Picture>& pictures, const QString& folder, const QString& sheet_path);
 
 } // namespace pm

@@ -14,17 +14,17 @@ namespace pm {
 
 // ---------------------------------------------------------------- background
 
-IndexedImage drawBackground()
+IndexedImage draw_background()
 {
     // A vertical gradient in 79 steps from dark green to very pale green. An
     // 8 x 8 ordered dither between neighbouring steps hides the bands.
-    constexpr int kColours = 79;
+    constexpr int colour_limit = 79;
     const QColor top(8, 78, 24), middle(70, 165, 75), bottom(236, 250, 230);
     IndexedImage image;
     image.width = 960;
     image.height = 720;
-    for (int i = 0; i < kColours; ++i) {
-        const double t = double(i) / (kColours - 1);
+    for (int i = 0; i < colour_limit; ++i) {
+        const double t = double(i) / (colour_limit - 1);
         const QColor c = t < 0.45 ? mix(top, middle, t / 0.45) : mix(middle, bottom, (t - 0.45) / 0.55);
         image.palette.push_back(c.rgb());
     }
@@ -35,10 +35,10 @@ IndexedImage drawBackground()
     };
     image.pixels.resize(std::size_t(image.width) * image.height);
     for (int y = 0; y < image.height; ++y) {
-        const double level = double(y) / (image.height - 1) * (kColours - 1);
+        const double level = double(y) / (image.height - 1) * (colour_limit - 1);
         for (int x = 0; x < image.width; ++x) {
             const double threshold = (bayer[y % 8][x % 8] + 0.5) / 64.0;
-            const int index = std::min(kColours - 1, int(std::floor(level + threshold * 0.999)));
+            const int index = std::min(colour_limit - 1, int(std::floor(level + threshold * 0.999)));
             image.pixels[std::size_t(y) * image.width + x] = std::uint8_t(index);
         }
     }
@@ -51,7 +51,7 @@ namespace {
 
 // A red pen lying from the upper right down to its tip at the lower left,
 // drawn along the x axis and turned into place.
-QImage penIcon(int size)
+QImage pen_icon(int size)
 {
     QImage image = canvas(size, size);
     QPainter p(&image);
@@ -101,33 +101,33 @@ QImage penIcon(int size)
 
 } // namespace
 
-std::vector<QImage> drawIcon() { return {penIcon(32), penIcon(16)}; }
+std::vector<QImage> draw_icon() { return {pen_icon(32), pen_icon(16)}; }
 
 // ---------------------------------------------------------------- rose and star
 
-QImage drawRoseHolder()
+QImage draw_rose_holder()
 {
     QImage image = canvas(100, 105);
     QPainter p(&image);
     smooth(p);
-    drawRose(p, QRectF(0, 2, 100, 103), QColor(255, 212, 0));
+    draw_rose(p, QRectF(0, 2, 100, 103), QColor(255, 212, 0));
     return image;
 }
 
-QImage drawGoldStar()
+QImage draw_gold_star()
 {
     // Drawn eight times larger and scaled down, so the tiny star stays round and even.
-    constexpr int kScale = 8;
-    QImage big = canvas(16 * kScale, 15 * kScale);
+    constexpr int supersample = 8;
+    QImage big = canvas(16 * supersample, 15 * supersample);
     QPainter p(&big);
     smooth(p);
-    const QPointF centre(8.0 * kScale, 8.1 * kScale);
-    const QPainterPath star = starPath(centre, 8.0 * kScale, 3.4 * kScale);
-    QRadialGradient g(centre - QPointF(1.5 * kScale, 2 * kScale), 9 * kScale);
+    const QPointF centre(8.0 * supersample, 8.1 * supersample);
+    const QPainterPath star = star_path(centre, 8.0 * supersample, 3.4 * supersample);
+    QRadialGradient g(centre - QPointF(1.5 * supersample, 2 * supersample), 9 * supersample);
     g.setColorAt(0, QColor(255, 250, 170));
     g.setColorAt(0.45, QColor(255, 210, 30));
     g.setColorAt(1, QColor(215, 140, 0));
-    p.setPen(QPen(QColor(150, 90, 0), 0.9 * kScale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(QColor(150, 90, 0), 0.9 * supersample, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(g);
     p.drawPath(star);
     p.end();
@@ -136,7 +136,7 @@ QImage drawGoldStar()
 
 // ---------------------------------------------------------------- question
 
-QImage drawQuestion()
+QImage draw_question()
 {
     QImage image = canvas(254, 254, Qt::white);
     QPainter p(&image);
@@ -147,8 +147,8 @@ QImage drawQuestion()
     p.fillRect(image.rect(), paper);
 
     TextStyle ask{QColor(20, 50, 150)};
-    ask.haloWidth = 2;
-    paintText(p, fitPath(textPath(QString::fromUtf8("كم كرة هنا؟"), naskhBold(80), Qt::RightToLeft),
+    ask.halo_width = 2;
+    paint_text(p, fit_path(text_path(QString::fromUtf8("كم كرة هنا؟"), naskh_bold(80), Qt::RightToLeft),
                          QRectF(30, 10, 194, 54)),
               ask);
 
@@ -163,22 +163,22 @@ QImage drawQuestion()
     p.setPen(QPen(QColor(40, 130, 50), 3));
     p.setBrush(QColor(185, 240, 170));
     p.drawRoundedRect(card, 12, 12);
-    const QColor ballColour(35, 35, 40);
+    const QColor ball_colour(35, 35, 40);
     const double ball = 26;
     const QPointF three[] = {{-68, -12}, {-42, -12}, {-55, 12}};
     for (const QPointF& c : three)
-        drawPip(p, Pip::Ball, c, ball, false, ballColour);
+        draw_pip(p, Pip::Ball, c, ball, false, ball_colour);
     p.setPen(QPen(QColor(40, 130, 50, 150), 2, Qt::DashLine));
     p.drawLine(QPointF(-18, -50), QPointF(-18, 50));
     const QPointF seven[] = {{14, -13}, {40, -13}, {66, -13}, {1, 13}, {27, 13}, {53, 13}, {79, 13}};
     for (const QPointF& c : seven)
-        drawPip(p, Pip::Ball, c, ball, false, ballColour);
+        draw_pip(p, Pip::Ball, c, ball, false, ball_colour);
     p.restore();
 
     TextStyle credit{QColor(90, 60, 20)};
-    credit.haloWidth = 0;
+    credit.halo_width = 0;
     credit.shadow = Qt::transparent;
-    paintText(p, fitPath(textPath(creditLine(), creditFont(40), Qt::RightToLeft), QRectF(60, 226, 134, 20)), credit);
+    paint_text(p, fit_path(text_path(credit_line(), credit_font(40), Qt::RightToLeft), QRectF(60, 226, 134, 20)), credit);
     return image;
 }
 

@@ -11,11 +11,11 @@
 namespace pm {
 
 // Baseline JPEG, JFIF 1.01, density 150 dots per inch. Throws on failure.
-void writeJpeg(const QImage& image, const QString& path, int quality = 92);
+void write_jpeg(const QImage& image, const QString& path, int quality = 92);
 
 // Sets the JFIF header of encoded JPEG bytes to version 1.01 with a density of
 // `dpi` dots per inch, adding the header when the encoder left it out.
-void markJfif(std::vector<std::uint8_t>& bytes, int dpi);
+void mark_jfif(std::vector<std::uint8_t>& bytes, int dpi);
 
 // An image of palette indexes, one byte a pixel, rows top to bottom.
 struct IndexedImage {
@@ -23,23 +23,23 @@ struct IndexedImage {
     int height = 0;
     std::vector<std::uint8_t> pixels;
     std::vector<QRgb> palette;  // at most 256 entries
-    int transparentIndex = -1;  // -1: none
+    int transparent_index = -1;  // -1: none
 };
 
 // GIF87a (no transparency) or GIF89a with a Graphic Control Extension naming
 // the transparent index; never interlaced. Throws on failure.
-void writeGif(const IndexedImage& image, const QString& path, bool gif89);
+void write_gif(const IndexedImage& image, const QString& path, bool gif89);
 
 // Reduces an ARGB picture to at most 255 colours with giflib's median cut;
 // pixels less than half opaque take the transparent index 255.
-IndexedImage quantiseWithTransparency(const QImage& image);
+IndexedImage quantise_with_transparency(const QImage& image);
 
 // The sixteen colours of the standard 4-bit palette.
-const std::vector<QRgb>& standardSixteenColours();
+const std::vector<QRgb>& standard_sixteen_colours();
 
 // An icon file of 16-colour images (4 bits a pixel, with an AND mask). Each
 // image is ARGB; pixels less than half opaque are transparent, the others
 // take the nearest colour of the standard palette.
-void writeIco(const std::vector<QImage>& images, const QString& path);
+void write_ico(const std::vector<QImage>& images, const QString& path);
 
 } // namespace pm
