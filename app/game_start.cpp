@@ -1,8 +1,8 @@
-#include "game_start.h"
+#include <app/game_start.h>
 
-#include "form_view.h"
-#include "game_window.h"
-#include "qt_clock.h"
+#include <engine/qt/form_view.h>
+#include <game/game_window.h>
+#include <engine/qt/qt_clock.h>
 
 #include <QApplication>
 

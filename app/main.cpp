@@ -1,4 +1,4 @@
 // The game: GameWindow in a real window, on real time.
-#include "game_start.h"
+#include <app/game_start.h>
 
 int main(int argc, char** argv) { return app::run_game(argc, argv); }

@@ -1,11 +1,6 @@
-#include "script_driver.h"
+#include <app/script_driver.h>
 
-#include "form_painter.h"
-#include "picture_store.h"
-#include "properties.h"
-
-#include <QFile>
-#include <QImage>
+#include <app/property_text.h>
 
 #include <charconv>
 #include <istream>
@@ -32,7 +27,7 @@ Target parse_target(const std::string& text)
     }
     if (auto open = rest.find('('); open != std::string::npos) {
         if (rest.back() != ')') throw ScriptError("malformed name \"" + text + "\"");
-        target.index = engine::parse_number<int>(rest.substr(open + 1, rest.size() - open - 2), "a member index");
+        target.index = app::parse_whole<int>(rest.substr(open + 1, rest.size() - open - 2), "a member index");
         rest.erase(open);
     }
     if (rest.empty()) throw ScriptError("malformed name \"" + text + "\"");
@@ -55,9 +50,10 @@ std::pair<std::string, std::string> first_word(const std::string& text)
 
 } // namespace
 
-ScriptDriver::ScriptDriver(std::ostream& out, std::ostream& err)
+ScriptDriver::ScriptDriver(std::ostream& out, std::ostream& err, PictureOutput pictures)
     : m_out(out)
     , m_err(err)
+    , m_pictures(std::move(pictures))
 {
 }
 
@@ -160,7 +156,7 @@ void ScriptDriver::click(const std::string& text)
 
 void ScriptDriver::click_at(const std::string& x, const std::string& y)
 {
-    m_window.click_at(engine::parse_number<float>(x, "a position in twips"), engine::parse_number<float>(y, "a position in twips"));
+    m_window.click_at(app::parse_float(x, "a position in twips"), app::parse_float(y, "a position in twips"));
 }
 
 void ScriptDriver::key(const std::string& name)
@@ -177,7 +173,7 @@ void ScriptDriver::key(const std::string& name)
 
 void ScriptDriver::wait(const std::string& milliseconds)
 {
-    auto span = engine::parse_number<long long>(milliseconds, "milliseconds");
+    auto span = app::parse_whole<long long>(milliseconds, "milliseconds");
     if (span < 0) throw ScriptError("wait takes a time that is not negative");
     m_clock.advance(span);
 }
@@ -195,19 +191,19 @@ void ScriptDriver::print(const std::string& text)
         return;
     }
     engine::Control& control = control_of(m_window, target);
-    m_out << engine::read_property(control, property_of(control, target)) << '\n';
+    m_out << app::format_value(engine::read_property(control, property_of(control, target))) << '\n';
 }
 
 void ScriptDriver::set(const std::string& text, const std::string& value)
 {
     Target target = parse_target(text);
     if (engine::Int16* entry = slot_entry(m_window, target)) {
-        *entry = engine::parse_number<int16_t>(value, "a 16-bit integer");
+        *entry = app::parse_whole<int16_t>(value, "a 16-bit integer");
         return;
     }
     engine::Control& control = control_of(m_window, target);
     engine::Property property = property_of(control, target);
-    engine::PropertyValue parsed = engine::parse_value(property, value, [&](std::string_view member) -> engine::PictureHandle {
+    engine::PropertyValue parsed = app::parse_value(property, value, [&](std::string_view member) -> engine::PictureHandle {
         Target source = parse_target(std::string(member));
         auto* image = dynamic_cast<engine::Image*>(&control_of(m_window, source));
         return image ? image->picture() : nullptr;
@@ -217,8 +213,8 @@ void ScriptDriver::set(const std::string& text, const std::string& value)
 
 void ScriptDriver::shot(const std::string& file)
 {
-    if (!engine::render_form(m_window).save(QString::fromStdString(file), "PNG"))
-        throw ScriptError("cannot write " + file);
+    if (!m_pictures.shot) throw ScriptError("shot needs a build that draws the window");
+    m_pictures.shot(m_window, file);
 }
 
 void ScriptDriver::save(const std::string& text, const std::string& file)
@@ -226,8 +222,7 @@ void ScriptDriver::save(const std::string& text, const std::string& file)
     Target target = parse_target(text);
     auto* image = dynamic_cast<engine::Image*>(&control_of(m_window, target));
     if (!image || target.property != "Picture") throw ScriptError("save takes an image's Picture, such as Image3(2).Picture");
-    QByteArray bytes = image->picture() ? engine::picture_bytes(*image->picture()) : QByteArray();
-    if (bytes.isEmpty()) throw ScriptError(member_text(target) + " carries no picture file");
-    QFile out(QString::fromStdString(file));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) throw ScriptError("cannot write " + file);
+    if (!image->picture()) throw ScriptError(member_text(target) + " carries no picture file");
+    if (!m_pictures.save) throw ScriptError("save needs a build that carries the pictures");
+    m_pictures.save(*image->picture(), file);
 }

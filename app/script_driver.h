@@ -2,9 +2,10 @@
 // line: click, click-at, key, wait, print, set, shot and save.
 #pragma once
 
-#include "clock.h"
-#include "game_window.h"
+#include <engine/clock.h>
+#include <game/game_window.h>
 
+#include <functional>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -14,9 +15,17 @@ struct ScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What only a front end that can draw offers: `shot` renders the window to a PNG
+// file, `save` writes a picture's file. Either may be missing (a core-only build);
+// the command is then a script error. Each throws ScriptError when it cannot write.
+struct PictureOutput {
+    std::function<void(const engine::Form&, const std::string& file)> shot;
+    std::function<void(const engine::Picture&, const std::string& file)> save;
+};
+
 class ScriptDriver {
 public:
-    ScriptDriver(std::ostream& out, std::ostream& err);
+    ScriptDriver(std::ostream& out, std::ostream& err, PictureOutput pictures = {});
 
     // Runs every line of `script`; returns the exit status: 0 when the script ran
     // through or the window unloaded, 1 on a run-time error, 2 on a script error.
@@ -38,6 +47,7 @@ private:
 
     std::ostream& m_out;
     std::ostream& m_err;
+    PictureOutput m_pictures;
     game::GameWindow m_window;
     engine::VirtualClock m_clock { m_window };
 };

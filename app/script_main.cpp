@@ -1,15 +1,45 @@
-// murvane-script [FILE]: plays a scenario against GameWindow, headless.
-#include "script_driver.h"
+// murvane-script [FILE]: plays a scenario against GameWindow, headless, and draws
+// the window into pictures for shot and save.
+#include <app/script_cli.h>
 
+#include <engine/qt/form_painter.h>
+#include <engine/qt/picture_store.h>
+
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <fstream>
-#include <iostream>
+
+namespace {
+
+void write_file(const std::string& file, const QByteArray& bytes)
+{
+    QFile out(QString::fromStdString(file));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+        throw ScriptError("cannot write " + file);
+}
+
+PictureOutput qt_pictures()
+{
+    return {
+        .shot = [](const engine::Form& form, const std::string& file) {
+            if (!engine::render_form(form).save(QString::fromStdString(file), "PNG"))
+                throw ScriptError("cannot write " + file);
+        },
+        .save = [](const engine::Picture& picture, const std::string& file) {
+            QByteArray bytes = engine::picture_bytes(picture);
+            if (bytes.isEmpty()) throw ScriptError(picture.carrier + " carries no picture file");
+            write_file(file, bytes);
+        },
+    };
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,20 +54,11 @@ int main(int argc, char** argv)
             && info.st_uid == getuid() && (info.st_mode & 0777) == 0700)
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
-    QGuiApplication app(argc, argv);
-
-    if (argc > 2) {
-        std::cerr << "usage: murvane-script [FILE]\n";
-        return 2;
-    }
-    std::ifstream file;
-    if (argc == 2) {
-        file.open(argv[1]);
-        if (!file) {
-            std::cerr << "murvane-script: cannot read " << argv[1] << '\n';
-            return 2;
-        }
-    }
-    ScriptDriver driver(std::cout, std::cerr);
-    return driver.run(argc == 2 ? static_cast<std::istream&>(file) : std::cin);
+    // Qt gets a command line of its own: the driver's arguments are the driver's,
+    // never -platform or -style for Qt to act on.
+    int qt_argc = 1;
+    char qt_name[] = "murvane-script";
+    char* qt_argv[] = { qt_name, nullptr };
+    QGuiApplication app(qt_argc, qt_argv);
+    return app::run_script_cli(argc, argv, qt_pictures());
 }

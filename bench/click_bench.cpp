@@ -2,8 +2,8 @@
 // widget on the offscreen platform. The CPU time of each click is split between the
 // handlers (Form::click_at) and the drawing (the widget's pending update processed:
 // paint events for the changed boxes and the flush to the window).
-#include "form_view.h"
-#include "game_window.h"
+#include <engine/qt/form_view.h>
+#include <game/game_window.h>
 
 #include <QApplication>
 #include <QPaintEvent>

@@ -1,7 +1,7 @@
 // The game's own start-up (the one app/main.cpp runs), watched for its first frame
 // or for a minute of idling: see probe.h for the modes.
-#include "form_view.h"
-#include "game_start.h"
+#include <engine/qt/form_view.h>
+#include <app/game_start.h>
 #include "probe.h"
 
 int main(int argc, char** argv)

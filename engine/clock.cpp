@@ -1,7 +1,7 @@
-#include "clock.h"
+#include <engine/clock.h>
 
-#include "control.h"
-#include "form.h"
+#include <engine/control.h>
+#include <engine/form.h>
 
 #include <algorithm>
 

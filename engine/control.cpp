@@ -1,6 +1,6 @@
-#include "control.h"
+#include <engine/control.h>
 
-#include "form.h"
+#include <engine/form.h>
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 // clears the others of the window.
 #pragma once
 
-#include "geometry.h"
-#include "picture.h"
+#include <engine/geometry.h>
+#include <engine/picture.h>
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 // of the definition exist; any other is a bounds error.
 #pragma once
 
-#include "form.h"
-#include "int16.h"
+#include <engine/form.h>
+#include <engine/int16.h>
 
 #include <string>
 #include <vector>

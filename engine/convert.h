@@ -2,7 +2,7 @@
 // positions. Each failure is a run-time error of its own kind.
 #pragma once
 
-#include "int16.h"
+#include <engine/int16.h>
 
 #include <cstdint>
 #include <string>

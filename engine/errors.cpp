@@ -1,4 +1,4 @@
-#include "errors.h"
+#include <engine/errors.h>
 
 namespace engine {
 
@@ -24,7 +24,7 @@ RuntimeError::RuntimeError(ErrorKind kind, std::string detail)
 
 } // namespace engine
 
-#include "verify.h"
+#include <engine/verify.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // the keyboard focus and the clock that drives its timers.
 #pragma once
 
-#include "clock.h"
-#include "control.h"
-#include "errors.h"
+#include <engine/clock.h>
+#include <engine/control.h>
+#include <engine/errors.h>
 
 #include <deque>
 #include <functional>

@@ -2,7 +2,7 @@
 // overflow is a run-time error, as the handlers' loop counters and card numbers expect.
 #pragma once
 
-#include "errors.h"
+#include <engine/errors.h>
 
 #include <compare>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // outside the bounds is a run-time error, as the card-slot tables expect.
 #pragma once
 
-#include "int16.h"
+#include <engine/int16.h>
 
 #include <array>
 #include <string>

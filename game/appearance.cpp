@@ -1,6 +1,6 @@
 // Appearance and window commands: colour themes, card backs, the choice of pair
 // set, Replay and Exit. The theme and the back live only in the controls.
-#include "game_window.h"
+#include <game/game_window.h>
 
 namespace game {
 

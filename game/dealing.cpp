@@ -1,9 +1,9 @@
 // Card slots and dealing: the slots are captured from the cards' design positions
 // at load, and every deal moves each card into the slot another card held before,
 // by one fixed rotation (the first half by one place, the second half by two).
-#include "game_window.h"
+#include <game/game_window.h>
 
-#include "convert.h"
+#include <engine/convert.h>
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Wires the definition's handler names to GameWindow's handlers.
-#include "game_window.h"
+#include <game/game_window.h>
 
-#include "verify.h"
+#include <engine/verify.h>
 
 namespace game {
 

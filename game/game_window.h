@@ -3,8 +3,8 @@
 // controls, apart from the two card-slot tables.
 #pragma once
 
-#include "game_window_controls.h"
-#include "table.h"
+#include <window/game_window_controls.h>
+#include <engine/table.h>
 
 #include <functional>
 #include <optional>

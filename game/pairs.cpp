@@ -1,9 +1,9 @@
 // Pairs and rounds: a pair among the two latest clicks is shown at once, taken off
 // the board at the next one-second tick, and the tick that takes the last pair
 // re-deals the board and then gives a star.
-#include "game_window.h"
+#include <game/game_window.h>
 
-#include "convert.h"
+#include <engine/convert.h>
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // Card reveal: a click turns every card face down, shows the clicked card's face
 // for the selected pair set, keeps that face in its half's holder, records the card
 // in the last-click ring and presses Command2 to show a pair.
-#include "game_window.h"
+#include <game/game_window.h>
 
-#include "convert.h"
-#include "verify.h"
+#include <engine/convert.h>
+#include <engine/verify.h>
 
 namespace game {
 

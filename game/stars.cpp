@@ -1,9 +1,9 @@
 // Stars: three per pair set in a row beside its option, laid out at load from the
 // position of the first star. A finished round shows the next star of the selected
 // set; Replay hides them all.
-#include "game_window.h"
+#include <game/game_window.h>
 
-#include "convert.h"
+#include <engine/convert.h>
 
 namespace game {
 

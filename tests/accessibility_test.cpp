@@ -1,8 +1,8 @@
 // What a screen reader finds in the real window: every control that takes the focus
 // has a name, the focus is reported, and a face-down card says nothing.
-#include "form_painter.h"
-#include "form_view.h"
-#include "game_window.h"
+#include <engine/qt/form_painter.h>
+#include <engine/qt/form_view.h>
+#include <game/game_window.h>
 
 #include <QAccessible>
 #include <QApplication>

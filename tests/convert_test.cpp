@@ -1,6 +1,6 @@
 // The conversions and checked arithmetic the handlers rely on, as tables of cases.
-#include "convert.h"
-#include "table.h"
+#include <engine/convert.h>
+#include <engine/table.h>
 
 #include <gtest/gtest.h>
 

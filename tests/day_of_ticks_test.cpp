@@ -1,6 +1,6 @@
 // Twenty-four hours of virtual time with a click now and then: the tick label keeps
 // its cycle, and the heap does not grow once the game has settled.
-#include "game_window.h"
+#include <game/game_window.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The forms engine's own contract, on a small window made for each test: events,
 // presses, option groups, timers on the virtual clock, focus and error handling.
-#include "control_array.h"
-#include "convert.h"
-#include "form.h"
+#include <engine/control_array.h>
+#include <engine/convert.h>
+#include <engine/form.h>
 
 #include <gtest/gtest.h>
 

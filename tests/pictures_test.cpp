@@ -1,7 +1,7 @@
 // Every picture the window definition carries: its file format, pixel size and the
 // details of its format that the engine's decoder and the artists rely on.
-#include "game_window.h"
-#include "picture_store.h"
+#include <game/game_window.h>
+#include <engine/qt/picture_store.h>
 
 #include <QGuiApplication>
 #include <QImage>

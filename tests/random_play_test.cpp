@@ -1,7 +1,7 @@
 // Long seeded runs of random clicks, keys and waits through the engine, checking the
 // game's invariants after every event. A failure prints the seed and the events up to
 // the first one that broke an invariant, as a script for the scenario driver.
-#include "game_window.h"
+#include <game/game_window.h>
 
 #include <gtest/gtest.h>
 

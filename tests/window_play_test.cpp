@@ -1,8 +1,8 @@
 // Plays a whole round in the real window's widget, through its own mouse and key
 // events, and checks what the child would see in grabs of the window.
-#include "form_painter.h"
-#include "form_view.h"
-#include "game_window.h"
+#include <engine/qt/form_painter.h>
+#include <engine/qt/form_view.h>
+#include <game/game_window.h>
 
 #include <QApplication>
 #include <QTest>

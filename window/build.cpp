@@ -1,8 +1,8 @@
-#include "build.h"
+#include <window/build.h>
 
-#include "definition.h"
+#include <window/definition.h>
 
-#include "verify.h"
+#include <engine/verify.h>
 #include <map>
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // Builds GameWindow's controls from the window definition.
 #pragma once
 
-#include "form.h"
+#include <engine/form.h>
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // GameWindow as the definition gives it. Positions and sizes are in twips,
 // colours 0x00BBGGRR; pictures name files in pictures/.
-#include "definition.h"
+#include <window/definition.h>
 
 namespace window {
 

@@ -3,8 +3,8 @@
 // Nothing here runs; window.cpp builds the controls from it.
 #pragma once
 
-#include "control.h"
-#include "form.h"
+#include <engine/control.h>
+#include <engine/form.h>
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 // What each face shows, in words, for screen readers: Arabic, then English. Card
 // backs have no description, so a face-down card reads as nothing at all.
-#include "definition.h"
+#include <window/definition.h>
 
 namespace window {
 

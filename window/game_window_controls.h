@@ -3,9 +3,9 @@
 // the whole array; with an index it yields a member.
 #pragma once
 
-#include "build.h"
-#include "control_array.h"
-#include "form.h"
+#include <window/build.h>
+#include <engine/control_array.h>
+#include <engine/form.h>
 
 namespace window {
 

@@ -1,7 +1,7 @@
-#include "form_accessibility.h"
+#include <engine/qt/form_accessibility.h>
 
-#include "form_painter.h"
-#include "form_view.h"
+#include <engine/qt/form_painter.h>
+#include <engine/qt/form_view.h>
 
 #include <QAccessible>
 #include <QAccessibleWidget>

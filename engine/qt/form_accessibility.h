@@ -2,7 +2,7 @@
 // name, and its clickable pictures by what they show (nothing for a card back).
 #pragma once
 
-#include "form.h"
+#include <engine/form.h>
 
 class QWidget;
 

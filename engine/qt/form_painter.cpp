@@ -1,6 +1,6 @@
-#include "form_painter.h"
+#include <engine/qt/form_painter.h>
 
-#include "picture_store.h"
+#include <engine/qt/picture_store.h>
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -3,7 +3,7 @@
 // their boxes, captions shaped and fitted to theirs.
 #pragma once
 
-#include "form.h"
+#include <engine/form.h>
 
 #include <QImage>
 #include <QRectF>

@@ -1,8 +1,8 @@
-#include "form_view.h"
+#include <engine/qt/form_view.h>
 
-#include "form_accessibility.h"
-#include "form_painter.h"
-#include "picture_store.h"
+#include <engine/qt/form_accessibility.h>
+#include <engine/qt/form_painter.h>
+#include <engine/qt/picture_store.h>
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 // mouse clicks and keys into the form's events. It decides nothing itself.
 #pragma once
 
-#include "form.h"
+#include <engine/form.h>
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "picture_store.h"
+#include <engine/qt/picture_store.h>
 
-#include "gif_decoder.h"
+#include <engine/qt/gif_decoder.h>
 
 #include <QBuffer>
 #include <QFile>

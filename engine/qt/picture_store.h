@@ -2,7 +2,7 @@
 // size it is drawn at, and one decoded copy serves every control that shows it so.
 #pragma once
 
-#include "picture.h"
+#include <engine/picture.h>
 
 #include <QByteArray>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "qt_clock.h"
+#include <engine/qt/qt_clock.h>
 
-#include "form.h"
+#include <engine/form.h>
 
 namespace engine {
 

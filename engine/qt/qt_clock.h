@@ -1,7 +1,7 @@
 // Real time for the real window: each running timer of the form is a QTimer.
 #pragma once
 
-#include "clock.h"
+#include <engine/clock.h>
 
 #include <QTimer>
 

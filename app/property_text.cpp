@@ -1,0 +1,106 @@
+#include <app/property_text.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace app {
+
+namespace {
+
+bool parse_bool(std::string_view text)
+{
+    if (text == "True") return true;
+    if (text == "False") return false;
+    throw BadValue("expected True or False, not \"" + std::string(text) + "\"");
+}
+
+engine::Color parse_color(std::string_view text)
+{
+    if (text.size() != 10 || !text.starts_with("0x")) throw BadValue("expected a colour such as 0x00004080");
+    text.remove_prefix(2);
+    engine::Color value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (error != std::errc() || end != text.data() + text.size() || value > 0x00FFFFFF)
+        throw BadValue("expected a colour such as 0x00004080");
+    return value;
+}
+
+} // namespace
+
+float parse_float(std::string_view text, const char* what)
+{
+    // A decimal number (optional minus, digits, point, exponent) or one of the words
+    // inf, infinity and nan, so that a script can place a control anywhere at all.
+    auto bad = [&] { return BadValue(std::string("expected ") + what + ", not \"" + std::string(text) + "\""); };
+    std::string_view unsigned_part = text.starts_with('-') ? text.substr(1) : text;
+    bool word = unsigned_part == "inf" || unsigned_part == "infinity" || unsigned_part == "nan";
+    if (unsigned_part.empty() || (!word && unsigned_part.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
+        || (!word && !(std::isdigit(static_cast<unsigned char>(unsigned_part.front())) || unsigned_part.front() == '.')))
+        throw bad();
+    std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    float value = std::strtof(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || (errno == ERANGE && std::isinf(value))) throw bad();
+    return value;
+}
+
+std::string format_bool(bool value) { return value ? "True" : "False"; }
+
+std::string format_float(float value)
+{
+    char text[64];
+    auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+    return std::string(text, end);
+}
+
+std::string format_color(engine::Color color)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", color);
+    return text;
+}
+
+std::string format_value(const engine::PropertyValue& value)
+{
+    struct Formatter {
+        std::string operator()(bool flag) const { return format_bool(flag); }
+        std::string operator()(float number) const { return format_float(number); }
+        std::string operator()(int number) const { return std::to_string(number); }
+        std::string operator()(engine::Color color) const { return format_color(color); }
+        std::string operator()(const std::string& text) const { return text; }
+        std::string operator()(const engine::PictureHandle& picture) const
+        {
+            return picture ? picture->carrier : "(none)";
+        }
+    };
+    return std::visit(Formatter {}, value);
+}
+
+engine::PropertyValue parse_value(engine::Property property, std::string_view text,
+    const std::function<engine::PictureHandle(std::string_view)>& picture_of)
+{
+    using engine::Property;
+    switch (property) {
+    case Property::Left:
+    case Property::Top:
+    case Property::Width:
+    case Property::Height: return parse_float(text, "a number");
+    case Property::Visible:
+    case Property::Value: return parse_bool(text);
+    case Property::Caption: return std::string(text);
+    case Property::BackColor:
+    case Property::ForeColor: return parse_color(text);
+    case Property::Interval: return parse_whole<int>(text, "a whole number");
+    case Property::Picture:
+        if (auto picture = picture_of(text)) return picture;
+        throw BadValue("no picture is carried by \"" + std::string(text) + "\"");
+    }
+    throw BadValue("unknown property");
+}
+
+} // namespace app
