@@ -2,6 +2,7 @@
 // of the definition exist; any other is a bounds error.
 #pragma once
 
+#include <engine/control_cast.h>
 #include <engine/form.h>
 #include <engine/int16.h>
 
@@ -20,8 +21,9 @@ public:
             if (control->name() != m_name || !control->index()) continue;
             size_t at = size_t(*control->index());
             if (at >= m_members.size()) m_members.resize(at + 1, nullptr);
-            m_members[at] = &static_cast<T&>(*control);
+            m_members[at] = &control_cast<T>(*control);
         }
+        VERIFY_WITH(!m_members.empty(), m_name + " has no members: it is not a control array of the window");
     }
 
     T& Item(Int16 index) const

@@ -29,8 +29,8 @@ RuntimeError::RuntimeError(ErrorKind kind, std::string detail)
 #include <cstdio>
 #include <cstdlib>
 
-void engine::verify_failed(const char* condition, const char* file, int line)
+void engine::verify_failed(std::string_view what, const char* file, int line)
 {
-    std::fprintf(stderr, "%s:%d: engine invariant failed: %s\n", file, line, condition);
+    std::fprintf(stderr, "%s:%d: engine invariant failed: %.*s\n", file, line, int(what.size()), what.data());
     std::abort();
 }

@@ -1,5 +1,7 @@
 #include <engine/form.h>
 
+#include <engine/verify.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -31,6 +33,12 @@ std::vector<std::string> Form::unbound_handlers() const
     for (auto& [key, handler] : m_wiring) check(handler);
     check(m_load_handler);
     return names;
+}
+
+void Form::verify_handlers_bound() const
+{
+    for (const std::string& handler : unbound_handlers())
+        VERIFY_WITH(false, m_name + " wires " + handler + ", which no code is bound to");
 }
 
 const Form::Handler* Form::handler_for(const Control& control, Event event) const

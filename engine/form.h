@@ -59,6 +59,8 @@ public:
     void bind(const std::string& handler, Handler);
     // Handler names the wiring uses that nothing is bound to (for checks at start).
     std::vector<std::string> unbound_handlers() const;
+    // Stops the program, naming the handler, if the wiring uses one nothing is bound to.
+    void verify_handlers_bound() const;
 
     // -- Access by name, as the handlers and the driver reach controls.
     Control* find(const std::string& name, std::optional<int> index) const;

@@ -8,40 +8,32 @@ namespace game {
 GameWindow::GameWindow()
 {
     bind_handlers();
-    VERIFY(unbound_handlers().empty());
+    verify_handlers_bound();
 }
 
+// Every handler the control table names, bound to its name. A handler the table
+// names but nobody wrote fails to link; one written but not in the table fails
+// to compile, for want of its declaration.
 void GameWindow::bind_handlers()
 {
-    auto plain = [this](const char* name, void (GameWindow::*handler)()) {
-        bind(name, [this, handler](int16_t) { (this->*handler)(); });
-    };
-    auto indexed = [this](const char* name, void (GameWindow::*handler)(Int16)) {
-        bind(name, [this, handler](int16_t index) { (this->*handler)(index); });
-    };
-    plain("Form_Load", &GameWindow::Form_Load);
-    plain("Command7_Click", &GameWindow::Command7_Click);
-    indexed("Image1_Click", &GameWindow::Image1_Click);
-    plain("Command2_Click", &GameWindow::Command2_Click);
-    plain("Timer2_Timer", &GameWindow::Timer2_Timer);
-    plain("Label2_Change", &GameWindow::Label2_Change);
-    plain("Timer1_Timer", &GameWindow::Timer1_Timer);
-    plain("Command6_Click", &GameWindow::Command6_Click);
-    plain("Command5_Click", &GameWindow::Command5_Click);
-    indexed("Command4_Click", &GameWindow::Command4_Click);
-    indexed("Image3_Click", &GameWindow::Image3_Click);
-    plain("Option1_Click", &GameWindow::Option1_Click);
-    plain("Option2_Click", &GameWindow::Option2_Click);
-    plain("Option3_Click", &GameWindow::Option3_Click);
-    plain("Option4_Click", &GameWindow::Option4_Click);
-    plain("Option5_Click", &GameWindow::Option5_Click);
-    plain("Option6_Click", &GameWindow::Option6_Click);
-    plain("Option7_Click", &GameWindow::Option7_Click);
-    plain("Option8_Click", &GameWindow::Option8_Click);
-    plain("Option9_Click", &GameWindow::Option9_Click);
-    plain("Option10_Click", &GameWindow::Option10_Click);
-    plain("Command1_Click", &GameWindow::Command1_Click);
-    plain("Command3_Click", &GameWindow::Command3_Click);
+#define MURVANE_BIND(id, name, control_class, members, handler) \
+    MURVANE_PASTE(MURVANE_WHEN_, handler)(bind_handler(        \
+        MURVANE_STRING(MURVANE_PASTE(MURVANE_NAME_, handler)), &GameWindow::MURVANE_PASTE(MURVANE_NAME_, handler));)
+#define MURVANE_BIND_LOAD(handler) MURVANE_BIND(0, GameWindow, Form, single, handler)
+    MURVANE_GAME_WINDOW_CONTROLS(MURVANE_BIND)
+    MURVANE_GAME_WINDOW_LOAD(MURVANE_BIND_LOAD)
+#undef MURVANE_BIND_LOAD
+#undef MURVANE_BIND
+}
+
+void GameWindow::bind_handler(const char* name, void (GameWindow::*handler)())
+{
+    bind(name, [this, handler](int16_t) { (this->*handler)(); });
+}
+
+void GameWindow::bind_handler(const char* name, void (GameWindow::*handler)(Int16))
+{
+    bind(name, [this, handler](int16_t index) { (this->*handler)(index); });
 }
 
 engine::OptionButton& GameWindow::option(int k) const

@@ -3,8 +3,9 @@
 // controls, apart from the two card-slot tables.
 #pragma once
 
-#include <window/game_window_controls.h>
 #include <engine/table.h>
+#include <window/control_table.h>
+#include <window/game_window_controls.h>
 
 #include <functional>
 #include <optional>
@@ -12,6 +13,10 @@
 namespace game {
 
 using engine::Int16;
+
+// The types of handlers: of a single control, and of an array's member.
+using PlainHandler = void();
+using IndexedHandler = void(Int16 index);
 
 class GameWindow final : public window::GameWindowControls {
 public:
@@ -21,41 +26,32 @@ public:
     engine::Int16Table<1, 20> CardLeft { "CardLeft" };
     engine::Int16Table<1, 20> CardTop { "CardTop" };
 
-    // -- Dealing
-    void Form_Load();
-    void Command7_Click();
-
-    // -- Reveal
-    void Image1_Click(Int16 n);
-
-    // -- Pairs and rounds
-    void Command2_Click();
-    void Timer2_Timer();
-    void Label2_Change();
-    void Timer1_Timer();
-
-    // -- Stars
-    void Command6_Click();
-    void Command5_Click();
-
-    // -- Appearance and window commands
-    void Command4_Click(Int16 index);
-    void Image3_Click(Int16 index);
-    void Option1_Click();
-    void Option2_Click();
-    void Option3_Click();
-    void Option4_Click();
-    void Option5_Click();
-    void Option6_Click();
-    void Option7_Click();
-    void Option8_Click();
-    void Option9_Click();
-    void Option10_Click();
-    void Command1_Click();
-    void Command3_Click();
+    // The handlers, one for each event the control table wires, declared from the
+    // table: `void Command7_Click();`, `void Image1_Click(Int16 index);` for an
+    // array. Each is defined in the file of its part of the game:
+    //   dealing.cpp     Form_Load, Command7_Click
+    //   reveal.cpp      Image1_Click
+    //   pairs.cpp       Command2_Click, Timer2_Timer, Label2_Change, Timer1_Timer
+    //   stars.cpp       Command6_Click, Command5_Click
+    //   appearance.cpp  Command4_Click, Image3_Click, Option1_Click .. Option10_Click,
+    //                   Command1_Click, Command3_Click
+#define MURVANE_SIGNATURE_single PlainHandler
+#define MURVANE_SIGNATURE_array(first, last) IndexedHandler
+#define MURVANE_DECLARE_HANDLER(id, name, control_class, members, handler) \
+    MURVANE_PASTE(MURVANE_WHEN_, handler)(                                  \
+        MURVANE_PASTE(MURVANE_SIGNATURE_, members) MURVANE_PASTE(MURVANE_NAME_, handler);)
+#define MURVANE_DECLARE_LOAD(handler) PlainHandler MURVANE_PASTE(MURVANE_NAME_, handler);
+    MURVANE_GAME_WINDOW_CONTROLS(MURVANE_DECLARE_HANDLER)
+    MURVANE_GAME_WINDOW_LOAD(MURVANE_DECLARE_LOAD)
+#undef MURVANE_DECLARE_LOAD
+#undef MURVANE_DECLARE_HANDLER
+#undef MURVANE_SIGNATURE_array
+#undef MURVANE_SIGNATURE_single
 
 private:
     void bind_handlers();
+    void bind_handler(const char* name, void (GameWindow::*handler)());
+    void bind_handler(const char* name, void (GameWindow::*handler)(Int16));
 
     // The four steps of a re-deal, shared by Command7 and Replay.
     void deal_again();

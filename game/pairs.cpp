@@ -4,6 +4,7 @@
 #include <game/game_window.h>
 
 #include <engine/convert.h>
+#include <window/definition.h>
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ void GameWindow::Label2_Change()
     for_each_ring_pair([this](Int16 p, Int16 q) {
         Image1(p).set_visible(false);
         Image1(q).set_visible(false);
-        for (Int16 e = 0; e <= 2; ++e) Label3(e).set_caption(int_to_text(50));
+        for (Int16 e = 0; e <= 2; ++e) Label3(e).set_caption(window::empty_marker);
     });
 
     // A pair always leaves together, so the first half tells whether the board is clear.

@@ -5,6 +5,7 @@
 
 #include <engine/convert.h>
 #include <engine/verify.h>
+#include <window/definition.h>
 
 namespace game {
 
@@ -39,8 +40,6 @@ constexpr PairSet pair_sets[] = {
 };
 // clang-format on
 
-constexpr Int16 empty_marker = 50;
-
 } // namespace
 
 void GameWindow::Image1_Click(Int16 n)
@@ -56,7 +55,7 @@ void GameWindow::Image1_Click(Int16 n)
     for (Int16 e = 0; e <= 2; ++e) {
         if (!ring_entry_empty(e)) continue;
         Label3(e).set_caption(int_to_text(n.value()));
-        Label3(mod16(e + 1, 3)).set_caption(int_to_text(empty_marker.value()));
+        Label3(mod16(e + 1, 3)).set_caption(window::empty_marker);
         break;
     }
 
@@ -83,7 +82,7 @@ engine::Image& GameWindow::face_of(int set, Int16 n) const
 
 bool GameWindow::ring_entry_empty(Int16 entry) const
 {
-    return text_to_double(Label3(entry).caption()) == empty_marker.value();
+    return text_to_double(Label3(entry).caption()) == text_to_double(window::empty_marker);
 }
 
 } // namespace game

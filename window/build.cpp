@@ -2,6 +2,7 @@
 
 #include <window/definition.h>
 
+#include <engine/control_cast.h>
 #include <engine/verify.h>
 #include <map>
 #include <memory>
@@ -150,9 +151,26 @@ void build(Form& form)
         control->set_accessible_name(row.accessible_name);
     }
 
+    check_against_table(form, control_table);
     for (const ControlRow& row : control_table)
         if (row.handler) form.wire(row.name, row.event, row.handler);
     form.wire_load(load_handler);
+}
+
+void check_against_table(const Form& form, std::span<const ControlRow> table)
+{
+    size_t members = 0;
+    for (const ControlRow& row : table) {
+        for (int index = row.first; index <= row.last; ++index, ++members) {
+            std::string name = member_key(row.name, index);
+            const Control* control = form.find(row.name, index_of(index));
+            VERIFY_WITH(control, name + " is in the control table but the window has no such control");
+            VERIFY_WITH(control->control_class() == row.control_class,
+                name + " is " + std::string(class_name(control->control_class())) + " but the control table says "
+                    + std::string(class_name(row.control_class)));
+        }
+    }
+    VERIFY_WITH(members == form.controls().size(), "the window has controls the control table does not list");
 }
 
 } // namespace window

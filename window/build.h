@@ -2,7 +2,9 @@
 #pragma once
 
 #include <engine/form.h>
+#include <window/definition.h>
 
+#include <span>
 #include <string>
 
 namespace window {
@@ -10,6 +12,10 @@ namespace window {
 // Creates every control of the definition in `form`, topmost first, with its design
 // values and pictures, and wires the events to handler names. Raises no handler.
 void build(engine::Form& form);
+
+// Stops the program, naming the control, unless `form` has exactly the members the
+// table lists, each of the class the table gives.
+void check_against_table(const engine::Form& form, std::span<const ControlRow> table);
 
 // Where the embedded file of a picture lives.
 std::string picture_resource(const std::string& file);

@@ -2,15 +2,27 @@
 // colours 0x00BBGGRR; pictures name files in pictures/.
 #include <window/definition.h>
 
+#include <iterator>
+#include <string_view>
+
 namespace window {
 
 namespace {
 
-constexpr auto image = ControlClass::Image;
-constexpr auto label = ControlClass::Label;
-constexpr auto command = ControlClass::CommandButton;
-constexpr auto option = ControlClass::OptionButton;
-constexpr auto timer = ControlClass::Timer;
+// The control table's rows, expanded from control_table.h.
+#define MURVANE_MEMBERS_single single, single
+#define MURVANE_MEMBERS_array(first, last) first, last
+#define MURVANE_HANDLER_on(event, handler) Event::event, #handler
+#define MURVANE_HANDLER_no_handler Event::Click, nullptr
+#define MURVANE_CONTROL_ROW(id, name, control_class, members, handler)                            \
+    ControlRow { id, #name, ControlClass::control_class, MURVANE_PASTE(MURVANE_MEMBERS_, members), \
+        MURVANE_PASTE(MURVANE_HANDLER_, handler) },
+constexpr ControlRow controls[] = { MURVANE_GAME_WINDOW_CONTROLS(MURVANE_CONTROL_ROW) };
+
+#define MURVANE_LOAD_HANDLER(handler) MURVANE_PASTE(MURVANE_HANDLER_, handler)
+constexpr ControlRow load_row { 0, "GameWindow", ControlClass::Image, single, single,
+    MURVANE_GAME_WINDOW_LOAD(MURVANE_LOAD_HANDLER) };
+
 constexpr auto yes = Shown::Yes;
 constexpr auto no = Shown::No;
 
@@ -18,46 +30,6 @@ constexpr FontRow arial_bold_12 { "Arial", 12, true };
 constexpr FontRow default_font { "Sans", 8, false };
 
 // clang-format off
-
-// ID, name, class, members, event, handler. The IDs follow the first appearance of
-// each name in the drawing order.
-constexpr ControlRow controls[] = {
-    {  1, "Command7", command, single, single, Event::Click, "Command7_Click" },
-    {  2, "Command6", command, single, single, Event::Click, "Command6_Click" },
-    {  3, "Command5", command, single, single, Event::Click, "Command5_Click" },
-    {  4, "Command4", command, 0, 5,           Event::Click, "Command4_Click" },
-    {  5, "Command3", command, single, single, Event::Click, "Command3_Click" },
-    {  6, "Timer2",   timer,   single, single, Event::Timer, "Timer2_Timer" },
-    {  7, "Command2", command, single, single, Event::Click, "Command2_Click" },
-    {  8, "Option10", option,  single, single, Event::Click, "Option10_Click" },
-    {  9, "Option9",  option,  single, single, Event::Click, "Option9_Click" },
-    { 10, "Option8",  option,  single, single, Event::Click, "Option8_Click" },
-    { 11, "Option7",  option,  single, single, Event::Click, "Option7_Click" },
-    { 12, "Option6",  option,  single, single, Event::Click, "Option6_Click" },
-    { 13, "Option5",  option,  single, single, Event::Click, "Option5_Click" },
-    { 14, "Option4",  option,  single, single, Event::Click, "Option4_Click" },
-    { 15, "Option3",  option,  single, single, Event::Click, "Option3_Click" },
-    { 16, "Option2",  option,  single, single, Event::Click, "Option2_Click" },
-    { 17, "Option1",  option,  single, single, Event::Click, "Option1_Click" },
-    { 18, "Command1", command, single, single, Event::Click, "Command1_Click" },
-    { 19, "Timer1",   timer,   single, single, Event::Timer, "Timer1_Timer" },
-    { 20, "Image13",  image,   0, 5,           Event::Click, nullptr },
-    { 21, "Image12",  image,   0, 29,          Event::Click, nullptr },
-    { 22, "Image10",  image,   single, single, Event::Click, nullptr },
-    { 23, "Image9",   image,   single, single, Event::Click, nullptr },
-    { 24, "Label3",   label,   0, 2,           Event::Change, nullptr },
-    { 25, "Label2",   label,   single, single, Event::Change, "Label2_Change" },
-    { 26, "Label1",   label,   single, single, Event::Change, nullptr },
-    { 27, "Image8",   image,   0, 10,          Event::Click, nullptr },
-    { 28, "Image7",   image,   0, 10,          Event::Click, nullptr },
-    { 29, "Image6",   image,   0, 10,          Event::Click, nullptr },
-    { 30, "Image5",   image,   0, 10,          Event::Click, nullptr },
-    { 31, "Image4",   image,   0, 20,          Event::Click, nullptr },
-    { 32, "Image3",   image,   0, 9,           Event::Click, "Image3_Click" },
-    { 33, "Image2",   image,   0, 20,          Event::Click, nullptr },
-    { 34, "Image1",   image,   0, 20,          Event::Click, "Image1_Click" },
-    { 35, "Image11",  image,   single, single, Event::Click, nullptr },
-};
 
 // The back template (0) and the twenty cards, in their opening arrangement.
 constexpr ImageRow cards[] = {
@@ -144,9 +116,9 @@ constexpr ButtonRow hidden_buttons[] = {
 constexpr LabelRow hidden_labels[] = {
     { "Label1", single, "0",  12060, 6840, 495, 315, no, 11 },
     { "Label2", single, "30", 12120, 6480, 435, 315, no, 12 },
-    { "Label3", 0,      "50",    60, 2820, 495, 375, no, 14 },
-    { "Label3", 1,      "50",    60, 3240, 495, 375, no, 15 },
-    { "Label3", 2,      "50",    60, 3660, 495, 375, no, 16 },
+    { "Label3", 0, empty_marker,    60, 2820, 495, 375, no, 14 },
+    { "Label3", 1, empty_marker,    60, 3240, 495, 375, no, 15 },
+    { "Label3", 2, empty_marker,    60, 3660, 495, 375, no, 16 },
 };
 
 constexpr TimerRow timers[] = {
@@ -296,6 +268,113 @@ constexpr DrawRun draw_runs[] = {
 
 // clang-format on
 
+// -- The tables agree with the control table, checked as the program is compiled.
+
+constexpr bool same(const char* a, const char* b) { return std::string_view(a) == std::string_view(b); }
+
+consteval bool ids_run_from_one()
+{
+    for (size_t at = 0; at < std::size(controls); ++at)
+        if (controls[at].id != int(at) + 1) return false;
+    return true;
+}
+
+consteval bool names_are_unique()
+{
+    for (size_t a = 0; a < std::size(controls); ++a)
+        for (size_t b = a + 1; b < std::size(controls); ++b)
+            if (same(controls[a].name, controls[b].name)) return false;
+    return true;
+}
+
+consteval bool events_fit_classes()
+{
+    for (const ControlRow& row : controls) {
+        if (!row.handler) continue;
+        bool clickable = row.control_class != ControlClass::Label && row.control_class != ControlClass::Timer;
+        bool fits = row.event == Event::Click ? clickable
+            : row.event == Event::Change      ? row.control_class == ControlClass::Label
+            : row.event == Event::Timer       ? row.control_class == ControlClass::Timer
+                                              : false;
+        if (!fits) return false;
+    }
+    return true;
+}
+
+// How many rows of the design tables define member `index` of `name` as a control of `control_class`.
+template<typename Row>
+constexpr int defined(const Row* rows, size_t count, ControlClass control_class, ControlClass row_class,
+    const char* name, int index)
+{
+    int found = 0;
+    for (size_t at = 0; at < count; ++at) {
+        int row_index = single;
+        if constexpr (requires { rows[at].index; }) row_index = rows[at].index;
+        if (same(rows[at].name, name) && row_index == index && control_class == row_class) ++found;
+    }
+    return found;
+}
+
+consteval int times_defined(ControlClass control_class, const char* name, int index)
+{
+    using enum ControlClass;
+    auto in = [&](const auto& table, ControlClass table_class) {
+        return defined(table, std::size(table), control_class, table_class, name, index);
+    };
+    return in(cards, Image) + in(chooser, Image) + in(board, Image) + in(hidden_images, Image)
+        + in(swatches, CommandButton) + in(replay_exit, CommandButton) + in(hidden_buttons, CommandButton)
+        + in(options, OptionButton) + in(hidden_labels, Label) + in(timers, Timer);
+}
+
+consteval int times_drawn(const char* name, int index)
+{
+    int found = 0;
+    for (const DrawRun& run : draw_runs) {
+        if (!same(run.name, name)) continue;
+        if (run.from == single ? index == single : index <= run.from && index >= run.to) ++found;
+    }
+    return found;
+}
+
+consteval size_t design_rows()
+{
+    return std::size(cards) + std::size(chooser) + std::size(board) + std::size(hidden_images) + std::size(swatches)
+        + std::size(replay_exit) + std::size(hidden_buttons) + std::size(options) + std::size(hidden_labels)
+        + std::size(timers);
+}
+
+// Each member of the control named `name`, of its class, defined once and drawn once.
+consteval bool members_defined_and_drawn_once(const char* name)
+{
+    for (const ControlRow& row : controls) {
+        if (!same(row.name, name)) continue;
+        for (int index = row.first; index <= row.last; ++index)
+            if (times_defined(row.control_class, row.name, index) != 1 || times_drawn(row.name, index) != 1)
+                return false;
+        return true;
+    }
+    return false;
+}
+
+consteval size_t table_members()
+{
+    size_t members = 0;
+    for (const ControlRow& row : controls) members += size_t(row.last - row.first + 1);
+    return members;
+}
+
+static_assert(std::size(controls) == 35, "the window has 35 named controls");
+static_assert(ids_run_from_one(), "control IDs run 1, 2, 3 ... in table order");
+static_assert(names_are_unique(), "each control name appears once in the control table");
+static_assert(events_fit_classes(), "Click belongs to images, buttons and options; Change to labels; Timer to timers");
+#define MURVANE_CHECK_MEMBERS(id, name, control_class, members, handler)       \
+    static_assert(members_defined_and_drawn_once(#name), #name ": each member " \
+                                                         "needs one design row of its class and one place in the drawing order");
+MURVANE_GAME_WINDOW_CONTROLS(MURVANE_CHECK_MEMBERS)
+#undef MURVANE_CHECK_MEMBERS
+static_assert(design_rows() == table_members(), "a design row names a control or member the control table lacks");
+static_assert(table_members() == 185, "the window has 185 control instances");
+
 } // namespace
 
 const WindowProperties window_properties {
@@ -307,7 +386,7 @@ const WindowProperties window_properties {
     .icon = "icon.ico",
 };
 
-const char* const load_handler = "Form_Load";
+const char* const load_handler = load_row.handler;
 
 const std::span<const ControlRow> control_table = controls;
 const std::span<const ImageRow> card_table = cards;

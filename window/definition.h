@@ -1,10 +1,11 @@
 // The window definition of GameWindow, as plain data: the window's own properties,
 // the control table, one table per control family and the drawing order.
-// Nothing here runs; window.cpp builds the controls from it.
+// Nothing here runs; build.cpp builds the controls from it.
 #pragma once
 
 #include <engine/control.h>
 #include <engine/form.h>
+#include <window/control_table.h>
 
 #include <cstdint>
 #include <span>
@@ -16,6 +17,10 @@ using engine::ControlClass;
 using engine::Event;
 
 constexpr int single = -1; // the index column of a control that is not an array
+
+// The last-click ring's empty marker: the design caption of Label3(0..2), and the
+// text the game writes to empty an entry.
+constexpr const char* empty_marker = "50";
 
 enum class Shown : bool { No = false, Yes = true };
 
