@@ -4,7 +4,13 @@
 #include <game/game_window.h>
 #include <engine/qt/qt_clock.h>
 
+#include <engine/qt/picture_store.h>
+
 #include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <string>
 
 namespace app {
 
@@ -16,6 +22,13 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
     QGuiApplication::setDesktopFileName("org.murvane.Murvane");
 
     game::GameWindow window;
+    if (auto missing = engine::missing_picture_files(window); !missing.empty()) {
+        std::string report = "Murvane cannot start: it does not carry its pictures (" + missing.front()
+            + (missing.size() > 1 ? " and " + std::to_string(missing.size() - 1) + " more" : "") + ").";
+        std::fprintf(stderr, "murvane: %s\n", report.c_str());
+        QMessageBox::critical(nullptr, "Murvane", QString::fromStdString(report));
+        return 1;
+    }
     engine::FormView view(window);
     engine::QtClock clock(window);
 

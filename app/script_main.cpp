@@ -28,8 +28,12 @@ PictureOutput qt_pictures()
 {
     return {
         .shot = [](const engine::Form& form, const std::string& file) {
-            if (!engine::render_form(form).save(QString::fromStdString(file), "PNG"))
-                throw ScriptError("cannot write " + file);
+            if (auto missing = engine::missing_picture_files(form); !missing.empty())
+                throw ScriptError("the window's picture " + missing.front() + " is not carried by this program");
+            QImage image = engine::render_form(form);
+            if (auto broken = engine::take_undecodable_picture())
+                throw ScriptError("the picture " + *broken + " does not decode");
+            if (!image.save(QString::fromStdString(file), "PNG")) throw ScriptError("cannot write " + file);
         },
         .save = [](const engine::Picture& picture, const std::string& file) {
             QByteArray bytes = engine::picture_bytes(picture);

@@ -49,6 +49,11 @@ void FormView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     paint_form(painter, m_form, event->rect());
+    // A picture the program carries but cannot decode is a broken build, not a
+    // blank card for a child to puzzle over.
+    if (auto broken = take_undecodable_picture())
+        QMetaObject::invokeMethod(this, [this, file = *broken] { show_failure("The picture " + file + " does not decode."); },
+            Qt::QueuedConnection);
 }
 
 void FormView::mousePressEvent(QMouseEvent* event)
@@ -81,9 +86,11 @@ void FormView::closeEvent(QCloseEvent* event)
     if (!m_form.unloaded()) m_form.unload();
 }
 
-void FormView::show_error(const RuntimeError& error)
+void FormView::show_error(const RuntimeError& error) { show_failure(error.report()); }
+
+void FormView::show_failure(const std::string& report)
 {
-    QMessageBox::critical(this, QString::fromStdString(m_form.caption), QString::fromStdString(error.report()));
+    QMessageBox::critical(this, QString::fromStdString(m_form.caption), QString::fromStdString(report));
     QApplication::exit(1);
 }
 

@@ -26,6 +26,7 @@ protected:
 
 private:
     void show_error(const RuntimeError&);
+    void show_failure(const std::string& report);
 
     Form& m_form;
 };

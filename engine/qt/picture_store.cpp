@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <list>
+#include <utility>
 #include <map>
 #include <string>
 #include <tuple>
@@ -22,6 +24,8 @@ QByteArray picture_bytes(const Picture& picture)
 
 namespace {
 
+std::optional<std::string> g_undecodable;
+
 QImage decode(const Picture& picture, QSize size)
 {
     QImage image;
@@ -29,14 +33,17 @@ QImage decode(const Picture& picture, QSize size)
     if (file.startsWith("GIF")) {
         // Kept indexed at its own size: the painter expands only what it draws.
         image = decode_gif(file);
-        if (image.isNull() || !size.isValid() || image.size() == size) return image;
+        if (!image.isNull() && (!size.isValid() || image.size() == size)) return image;
     } else {
         QBuffer buffer(&file);
         QImageReader reader(&buffer);
         if (size.isValid()) reader.setScaledSize(size);
         image = reader.read();
     }
-    if (image.isNull()) return image;
+    if (image.isNull()) {
+        if (!g_undecodable) g_undecodable = picture.resource;
+        return image;
+    }
     if (image.size() != size && size.isValid())
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // One of the two formats the raster painter blends fastest.
@@ -100,6 +107,22 @@ QImage picture_image(const Picture& picture, QSize device_size)
         && device_size.height() <= own.height();
     return decoded_pictures().get(picture, smaller ? device_size : QSize());
 }
+
+std::vector<std::string> missing_picture_files(const Form& form)
+{
+    std::vector<std::string> missing;
+    auto check = [&](const PictureHandle& picture) {
+        if (picture && !QFile::exists(QString::fromStdString(picture->resource))
+            && std::find(missing.begin(), missing.end(), picture->resource) == missing.end())
+            missing.push_back(picture->resource);
+    };
+    check(form.background);
+    check(form.icon);
+    for (Image* image : form.controls_of<Image>()) check(image->picture());
+    return missing;
+}
+
+std::optional<std::string> take_undecodable_picture() { return std::exchange(g_undecodable, std::nullopt); }
 
 QIcon picture_icon(const Picture& picture)
 {

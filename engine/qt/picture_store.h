@@ -2,11 +2,16 @@
 // size it is drawn at, and one decoded copy serves every control that shows it so.
 #pragma once
 
+#include <engine/form.h>
 #include <engine/picture.h>
 
 #include <QByteArray>
 #include <QIcon>
 #include <QImage>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -26,5 +31,14 @@ QImage picture_image(const Picture&, QSize device_size);
 
 // All the images of an icon file, for the window's title bar and task bar.
 QIcon picture_icon(const Picture&);
+
+// The embedded files that pictures of the window name but the program does not
+// carry (the background, the icon and every image's picture). Checked at start,
+// before anything is drawn: a window without its pictures is no game.
+std::vector<std::string> missing_picture_files(const Form&);
+
+// The first embedded file that was found but did not decode since the last call,
+// if any: drawing skips it, and whoever shows the window reports it.
+std::optional<std::string> take_undecodable_picture();
 
 } // namespace engine
