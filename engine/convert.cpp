@@ -1,3 +1,9 @@
+// strtod_l and newlocale: declared by glibc and by musl (the browser build's C
+// library) under this macro, which g++ sets on its own but other compilers may not.
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE
+#endif
+
 #include <engine/convert.h>
 
 #include <engine/verify.h>
