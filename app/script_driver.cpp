@@ -35,10 +35,7 @@ Target parse_target(const std::string& text)
     return target;
 }
 
-std::string member_text(const Target& target)
-{
-    return target.index ? target.name + "(" + std::to_string(*target.index) + ")" : target.name;
-}
+std::string member_text(const Target& target) { return engine::member_name(target.name, target.index); }
 
 // Splits off the first word; the rest keeps its blanks.
 std::pair<std::string, std::string> first_word(const std::string& text)
@@ -161,14 +158,9 @@ void ScriptDriver::click_at(const std::string& x, const std::string& y)
 
 void ScriptDriver::key(const std::string& name)
 {
-    static const std::pair<const char*, engine::Key> keys[] = {
-        { "space", engine::Key::Space }, { "enter", engine::Key::Enter }, { "tab", engine::Key::Tab },
-        { "backtab", engine::Key::Backtab }, { "left", engine::Key::Left }, { "right", engine::Key::Right },
-        { "up", engine::Key::Up }, { "down", engine::Key::Down },
-    };
-    for (auto [text, key] : keys)
-        if (name == text) return m_window.key(key);
-    throw ScriptError("unknown key \"" + name + "\"");
+    auto key = engine::key_named(name);
+    if (!key) throw ScriptError("unknown key \"" + name + "\"");
+    m_window.key(*key);
 }
 
 void ScriptDriver::wait(const std::string& milliseconds)

@@ -32,7 +32,9 @@ public:
     int run(std::istream& script);
 
 private:
-    // Returns true while further commands may run.
+    // True once the script is over: the window failed (status 1, its report on the
+    // error stream) or unloaded (status 0, "unloaded" printed). False while further
+    // commands may run.
     bool finished_with(int& status);
     void execute(const std::string& line);
 

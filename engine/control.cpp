@@ -12,10 +12,14 @@ Control::Control(Form& form, ControlClass control_class, std::string name, std::
 {
 }
 
-std::string Control::member_name() const
+std::string member_name(std::string_view name, std::optional<int> index)
 {
-    return m_index ? m_name + "(" + std::to_string(*m_index) + ")" : m_name;
+    std::string written(name);
+    if (index) written += "(" + std::to_string(*index) + ")";
+    return written;
 }
+
+std::string Control::member_name() const { return engine::member_name(m_name, m_index); }
 
 bool Control::takes_focus() const
 {

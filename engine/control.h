@@ -9,12 +9,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
 class Form;
 
 enum class ControlClass { Image, Label, CommandButton, OptionButton, Timer };
+
+// The one way to write a control, or an entry of a table: "Image1(7)" for a member
+// of an array, "Image11" for a single control (no index).
+std::string member_name(std::string_view name, std::optional<int> index);
 
 struct Font {
     std::string face = "Sans";
@@ -139,13 +144,6 @@ public:
     bool value() const { return false; }
     // True presses the button: its Click runs now and this returns after it.
     void set_value(bool pressed);
-
-    // Graphical buttons show their BackColor on their face.
-    bool graphical() const { return m_graphical; }
-    void set_graphical(bool graphical) { m_graphical = graphical; }
-
-private:
-    bool m_graphical = false;
 };
 
 class OptionButton final : public CaptionedControl {

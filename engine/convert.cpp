@@ -1,9 +1,16 @@
+// strtod_l and newlocale: declared by glibc and by musl (the browser build's C
+// library) under this macro, which g++ sets on its own but other compilers may not.
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE
+#endif
+
 #include <engine/convert.h>
 
-#include <cerrno>
-#include <charconv>
+#include <engine/verify.h>
+
 #include <cmath>
-#include <cstdlib>
+#include <locale.h>
+#include <stdlib.h>
 
 namespace engine {
 
@@ -19,6 +26,43 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// A plain decimal number: an optional sign, digits with an optional point among or
+// after them (at least one digit in all), then an optional exponent of 'e' or 'E',
+// an optional sign and digits. No blanks inside, no hex, no "inf" or "nan".
+bool is_decimal(std::string_view text)
+{
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t at = 0;
+    auto skip_digits = [&] {
+        size_t from = at;
+        while (at < text.size() && digit(text[at])) ++at;
+        return at - from;
+    };
+    auto skip = [&](std::string_view chars) {
+        bool found = at < text.size() && chars.find(text[at]) != std::string_view::npos;
+        if (found) ++at;
+        return found;
+    };
+    skip("+-");
+    size_t mantissa_digits = skip_digits();
+    if (skip(".")) mantissa_digits += skip_digits();
+    if (mantissa_digits == 0) return false;
+    if (skip("eE")) {
+        skip("+-");
+        if (skip_digits() == 0) return false;
+    }
+    return at == text.size();
+}
+
+// The "C" locale, made once: the decimal point is '.' whatever locale the program
+// runs under (a windowing toolkit may set the user's locale, where it may be ',').
+locale_t c_locale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    VERIFY(c != locale_t(0)); // the "C" locale always exists
+    return c;
+}
+
 // Rounds half to even; the caller checks the range of the result.
 double round_half_even(double value) { return value - std::remainder(value, 1.0); }
 
@@ -26,19 +70,14 @@ double round_half_even(double value) { return value - std::remainder(value, 1.0)
 
 double text_to_double(std::string_view text)
 {
-    std::string_view number = trimmed(text);
-    if (!number.empty() && number.front() == '+') number.remove_prefix(1);
-    double value = 0;
-    // from_chars takes no '+', no hex prefix, no "inf" or "nan" in general format with
-    // digits required; anything left unread makes the text not a number.
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    bool whole = end == number.data() + number.size();
-    if (whole && error == std::errc::result_out_of_range)
-        throw RuntimeError(ErrorKind::Overflow, quoted(text) + " does not fit in a double");
-    whole = whole && error == std::errc();
-    bool digits_only = number.find_first_of("iInN") == std::string_view::npos;
-    if (number.empty() || !whole || !digits_only)
-        throw RuntimeError(ErrorKind::Conversion, quoted(text) + " is not a number");
+    std::string number(trimmed(text));
+    if (!is_decimal(number)) throw RuntimeError(ErrorKind::Conversion, quoted(text) + " is not a number");
+    // The grammar is checked above, so the conversion reads every character. A value
+    // too small for a double rounds to zero or a denormal, as IEEE arithmetic does;
+    // only a value too large to hold fails.
+    double value = strtod_l(number.c_str(), nullptr, c_locale());
+    if (std::isinf(value))
+        throw RuntimeError(ErrorKind::Conversion, quoted(text) + " does not fit in a double");
     return value;
 }
 

@@ -10,8 +10,11 @@
 
 namespace engine {
 
-// Text holding a decimal number (blanks around it allowed, a sign, a fraction and
-// an exponent too). Anything else is a conversion error.
+// Text holding a plain decimal number: blanks (spaces, tabs) around it, then an
+// optional sign, digits with an optional point, an optional exponent ("1e3").
+// Anything else, and a number too large for a double, is a conversion error; a
+// number too small for one reads as zero or a denormal. The decimal point is '.'
+// whatever the locale.
 double text_to_double(std::string_view text);
 
 // The number the text holds, rounded half to even; text whose number lies outside

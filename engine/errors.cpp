@@ -17,8 +17,7 @@ std::string_view error_name(ErrorKind kind)
 
 RuntimeError::RuntimeError(ErrorKind kind, std::string detail)
     : m_kind(kind)
-    , m_detail(std::move(detail))
-    , m_report("Run-time error: " + std::string(error_name(kind)) + (m_detail.empty() ? "" : ": " + m_detail))
+    , m_report("Run-time error: " + std::string(error_name(kind)) + (detail.empty() ? "" : ": " + detail))
 {
 }
 

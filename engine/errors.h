@@ -24,14 +24,13 @@ public:
     RuntimeError(ErrorKind kind, std::string detail);
 
     ErrorKind kind() const { return m_kind; }
-    const std::string& detail() const { return m_detail; }
-    // The report shown to the user: "Run-time error: overflow (CardLeft(21) ...)".
+    // The report shown to the user, the kind's name and then the detail:
+    // "Run-time error: index out of bounds: CardLeft(21) is outside 1..20".
     const std::string& report() const { return m_report; }
     const char* what() const noexcept override { return m_report.c_str(); }
 
 private:
     ErrorKind m_kind;
-    std::string m_detail;
     std::string m_report;
 };
 

@@ -74,7 +74,7 @@ bool Form::has_name(const std::string& name) const
 Control& Form::member(const std::string& name, int index) const
 {
     if (Control* control = find(name, index)) return *control;
-    throw RuntimeError(ErrorKind::Bounds, name + "(" + std::to_string(index) + ") is not a member of " + name);
+    throw RuntimeError(ErrorKind::Bounds, member_name(name, index) + " is not a member of " + name);
 }
 
 Control& Form::single(const std::string& name) const
@@ -124,7 +124,19 @@ void Form::post(std::function<void()> work)
 
 void Form::run_pending()
 {
-    m_running = true;
+    // The flag drops however this returns, an exception that is no run-time error
+    // included, so that the window can dispatch again afterwards.
+    struct Running {
+        bool& flag;
+        explicit Running(bool& running)
+            : flag(running)
+        {
+            flag = true;
+        }
+        ~Running() { flag = false; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running(m_running);
     while (!m_queue.empty() && !ended()) {
         auto work = std::move(m_queue.front());
         m_queue.pop_front();
@@ -138,7 +150,6 @@ void Form::run_pending()
             if (on_error) on_error(error);
         }
     }
-    m_running = false;
 }
 
 void Form::run_as_event(std::function<void()> work) { post(std::move(work)); }

@@ -6,6 +6,7 @@
 #include <engine/clock.h>
 #include <engine/control.h>
 #include <engine/errors.h>
+#include <engine/keys.h>
 
 #include <deque>
 #include <functional>
@@ -19,11 +20,6 @@ namespace engine {
 
 enum class Event { Click, Change, Timer, Load };
 
-enum class Key { Space, Enter, Tab, Backtab, Left, Right, Up, Down };
-
-// Whether building the window raises handlers: it never does.
-enum class Notify { No, Yes };
-
 class Form {
 public:
     using Handler = std::function<void(int16_t index)>;
@@ -32,8 +28,6 @@ public:
     virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
-
-    const std::string& name() const { return m_name; }
 
     // -- The window's own properties.
     std::string caption;

@@ -2,6 +2,7 @@
 // outside the bounds is a run-time error, as the card-slot tables expect.
 #pragma once
 
+#include <engine/control.h>
 #include <engine/int16.h>
 
 #include <array>
@@ -25,8 +26,8 @@ private:
     {
         int at = index.value();
         if (at < Low || at > High)
-            throw RuntimeError(ErrorKind::Bounds, m_name + "(" + std::to_string(at) + ") is outside "
-                    + std::to_string(Low) + ".." + std::to_string(High));
+            throw RuntimeError(ErrorKind::Bounds,
+                member_name(m_name, at) + " is outside " + std::to_string(Low) + ".." + std::to_string(High));
         return size_t(at - Low);
     }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,40 @@ TEST_F(Accessibility, CardsSayNothingUntilTurned)
     EXPECT_EQ(child_for(window.Image1(4))->text(QAccessible::Name),
         QString::fromUtf8("العدد ٤: ماسات حمراء / 4 red diamonds"));
     EXPECT_TRUE(child_for(window.Image1(14))->text(QAccessible::Name).isEmpty());
+}
+
+// The form may outlive its window (the window is closed, the form is not yet gone):
+// what the window registered and installed goes with it, and the form then plays on
+// with nobody to show it.
+TEST(WindowLifetime, AWindowTakesItsInterfacesAndHooksWithIt)
+{
+    ensure_qt_application();
+    game::GameWindow window;
+    engine::VirtualClock clock { window };
+    window.load(clock);
+    std::vector<QAccessible::Id> ids;
+    {
+        engine::FormView view { window };
+        view.show();
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&view);
+        ASSERT_NE(root, nullptr);
+        ids.push_back(QAccessible::uniqueId(root));
+        for (int i = 0; i < root->childCount(); ++i) ids.push_back(QAccessible::uniqueId(root->child(i)));
+        ASSERT_GT(ids.size(), 20u);
+    }
+    for (QAccessible::Id id : ids)
+        EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr) << "interface " << id;
+    EXPECT_FALSE(window.on_invalidate);
+    EXPECT_FALSE(window.on_unload);
+    EXPECT_FALSE(window.on_error);
+    EXPECT_FALSE(window.on_focus);
+
+    window.click(window.Option7()); // redraws and moves the focus
+    window.click(window.Image1(4));
+    clock.advance(2000);
+    window.unload();
+    EXPECT_TRUE(window.unloaded());
+    EXPECT_FALSE(window.failure());
 }
 
 } // namespace

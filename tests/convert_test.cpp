@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
+#include <string>
 
 using namespace engine;
 
@@ -38,6 +41,7 @@ TEST(Conversions, TextTo16BitInteger)
         { "blanks around", "  7 ", 7, {} },
         { "negative", "-12", -12, {} },
         { "plus sign", "+4", 4, {} },
+        { "two signs", "+-5", {}, ErrorKind::Conversion },
         { "half to even, down", "2.5", 2, {} },
         { "half to even, up", "3.5", 4, {} },
         { "negative half", "-2.5", -2, {} },
@@ -62,14 +66,113 @@ TEST(Conversions, TextTo16BitInteger)
     }
 }
 
+// A plain decimal reader: one optional sign stuck to the digits, blanks only around
+// the number, digits on at least one side of the point, an exponent with digits.
 TEST(Conversions, TextToDouble)
 {
-    EXPECT_EQ(text_to_double("30"), 30.0);
-    EXPECT_EQ(text_to_double(" 0.25"), 0.25);
-    EXPECT_EQ(text_to_double("-1.5e2"), -150.0);
-    EXPECT_EQ(outcome([] { return text_to_double("1e400"); }).second, ErrorKind::Overflow);
+    struct Case {
+        const char* text;
+        std::optional<double> value; // none: a conversion error
+    };
+    const Case cases[] = {
+        { "30", 30.0 },
+        { " 0.25", 0.25 },
+        { "-1.5e2", -150.0 },
+        { "+5", 5.0 },
+        { "-5", -5.0 },
+        { " 5 ", 5.0 },
+        { "\t5", 5.0 },
+        { "5\t", 5.0 },
+        { "5.", 5.0 },
+        { ".5", 0.5 },
+        { "-.5", -0.5 },
+        { "1e3", 1000.0 },
+        { "1E3", 1000.0 },
+        { "1e+3", 1000.0 },
+        { "25e-1", 2.5 },
+        { "007", 7.0 },
+        { "+-5", {} },
+        { "-+5", {} },
+        { "++5", {} },
+        { "--5", {} },
+        { "+ 5", {} },
+        { "- 5", {} },
+        { "5-", {} },
+        { "5 5", {} },
+        { "1.2.3", {} },
+        { ".", {} },
+        { "-.", {} },
+        { "+", {} },
+        { "-", {} },
+        { "1e", {} },
+        { "1e+", {} },
+        { "e3", {} },
+        { ".e3", {} },
+        { "1e3.5", {} },
+        { "1 e3", {} },
+        { "0x10", {} },
+        { "inf", {} },
+        { "-inf", {} },
+        { "infinity", {} },
+        { "nan", {} },
+        { "", {} },
+        { " ", {} },
+        { "\t", {} },
+        { "1,5", {} },
+        { "\n5", {} },
+        { "5\n", {} },
+        { "١٢", {} },
+    };
+    for (const auto& c : cases) {
+        auto [value, error] = outcome([&] { return text_to_double(c.text); });
+        EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+        if (!c.value) {
+            EXPECT_EQ(error, ErrorKind::Conversion) << '"' << c.text << '"';
+        }
+    }
+}
+
+// IEEE rounding takes a value too small for a double to a denormal or to zero; a
+// value too large for one is text the number cannot hold, as any other.
+TEST(Conversions, TextToDoubleAtTheEndsOfTheRange)
+{
+    EXPECT_EQ(text_to_double("1e-400"), 0.0);
+    EXPECT_EQ(text_to_double("-1e-400"), 0.0);
+    EXPECT_EQ(text_to_double("4.9406564584124654e-324"), std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(text_to_double("1.7976931348623157e308"), std::numeric_limits<double>::max());
+    for (const char* text : { "1e400", "-1e400", "1.8e308", "1e99999999999999999999" }) {
+        auto [value, error] = outcome([&] { return text_to_double(text); });
+        EXPECT_EQ(error, ErrorKind::Conversion) << text;
+    }
+    EXPECT_EQ(outcome([] { return text_to_int16("1e400").value(); }).second, ErrorKind::Conversion);
+    EXPECT_EQ(text_to_int16("1e-400").value(), 0);
+}
+
+// The window's toolkit sets the user's locale at start, where the decimal point may
+// be a comma; captions are read the same whatever the locale.
+TEST(Conversions, TextToDoubleIgnoresTheLocale)
+{
+    // A German locale made for this test alone, in a folder of its own.
+    std::string folder = testing::TempDir() + "murvane_locales";
+    std::string make = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" + folder
+        + "/de_DE.UTF-8' >/dev/null 2>&1";
+    setenv("LOCPATH", folder.c_str(), 1);
+    struct BackToC {
+        ~BackToC()
+        {
+            std::setlocale(LC_ALL, "C");
+            unsetenv("LOCPATH");
+        }
+    } back_to_c;
+    bool made = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::system(make.c_str()) == 0;
+    if (!made || !std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale can be made here (localedef and the locale sources are needed)";
+    ASSERT_EQ(std::strtod("1.5", nullptr), 1.0) << "the locale reads a comma as the decimal point";
+
+    EXPECT_EQ(text_to_double("1.5"), 1.5);
+    EXPECT_EQ(text_to_double("-2.5e1"), -25.0);
+    EXPECT_EQ(text_to_int16("2.5").value(), 2);
     EXPECT_EQ(outcome([] { return text_to_double("1,5"); }).second, ErrorKind::Conversion);
-    EXPECT_EQ(outcome([] { return text_to_double("0x10"); }).second, ErrorKind::Conversion);
 }
 
 TEST(Conversions, PositionTo16BitIntegerRoundsHalfToEven)
@@ -165,6 +268,13 @@ TEST(Tables, IndicesOutsideTheBoundsAreErrors)
     EXPECT_EQ(table(20).value(), 7320);
     EXPECT_EQ(outcome([&] { return table(0).value(); }).second, ErrorKind::Bounds);
     EXPECT_EQ(outcome([&] { return table(21).value(); }).second, ErrorKind::Bounds);
+    try {
+        table(21);
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& error) {
+        EXPECT_STREQ(error.what(), "Run-time error: index out of bounds: CardLeft(21) is outside 1..20")
+            << "the report the program ends with";
+    }
 }
 
 } // namespace

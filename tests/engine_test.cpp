@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
+#include <new>
 #include <string>
 #include <vector>
 
@@ -214,6 +214,20 @@ TEST_F(Engine, EveryKindOfErrorEndsTheProgramFromAnyDepth)
     }
 }
 
+// An exception that is no run-time error (a failed allocation, a bug) leaves through
+// the dispatcher to whoever posted the event, and the window still dispatches after.
+TEST_F(Engine, AnyOtherExceptionLeavesTheDispatcherReady)
+{
+    form.bind("Front_Click", [](int16_t) { throw std::bad_alloc(); });
+    form.load(clock);
+    EXPECT_THROW(form.click(front()), std::bad_alloc);
+    EXPECT_FALSE(form.failure());
+    form.click(option(2));
+    clock.advance(300);
+    EXPECT_TRUE(option(2).value());
+    EXPECT_EQ(log, (Log { "load", "option", "fast 300" }));
+}
+
 TEST_F(Engine, UnloadStopsEverything)
 {
     bool unloaded = false;
@@ -242,6 +256,18 @@ TEST_F(Engine, KeysMoveTheFocusAndPressTheFocusedControl)
     form.key(Key::Space);
     EXPECT_TRUE(option(3).value());
     EXPECT_EQ(log, (Log { "load", "front in", "hidden", "front out", "option", "option" }));
+}
+
+// The driver's `key` command and the tests name keys through the one table.
+TEST(KeyNames, EachKeyHasOneNameAndEachNameOneKey)
+{
+    for (const KeyName& row : key_names) {
+        EXPECT_EQ(key_named(row.name), row.key) << row.name;
+        EXPECT_EQ(key_name(row.key), row.name);
+    }
+    EXPECT_EQ(key_named("down"), Key::Down);
+    for (const char* unknown : { "", "Space", " space", "shift", "f5" })
+        EXPECT_FALSE(key_named(unknown)) << unknown;
 }
 
 } // namespace

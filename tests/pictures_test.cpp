@@ -117,9 +117,9 @@ TEST_F(Pictures, SizesAndFormatsByControl)
         { "Image3(6)", { "jpeg", 100, 138 } }, { "Image3(7)", { "jpeg", 104, 142 } },
         { "Image3(8)", { "jpeg", 100, 137 } }, { "Image3(9)", { "jpeg", 104, 142 } },
     };
-    for (int k = 0; k <= 20; ++k) exact["Image1(" + std::to_string(k) + ")"] = { "jpeg", 86, 119 };
-    for (int k = 0; k <= 29; ++k) exact["Image12(" + std::to_string(k) + ")"] = { "gif", 16, 15 };
-    for (int k = 0; k <= 5; ++k) exact["Image13(" + std::to_string(k) + ")"] = { "jpeg", 718, 577 };
+    for (int k = 0; k <= 20; ++k) exact[engine::member_name("Image1", k)] = { "jpeg", 86, 119 };
+    for (int k = 0; k <= 29; ++k) exact[engine::member_name("Image12", k)] = { "gif", 16, 15 };
+    for (int k = 0; k <= 5; ++k) exact[engine::member_name("Image13", k)] = { "jpeg", 718, 577 };
     exact["Image11"] = { "jpeg", 718, 577 };
 
     for (auto& picture : all_pictures(window)) {

@@ -44,7 +44,7 @@ public:
             int n = m_last_card && pick(0, 1) ? (m_last_card > 10 ? m_last_card - 10 : m_last_card + 10) : pick(1, 20);
             if (!m_window.Image1(n).visible()) n = pick(1, 20);
             m_last_card = n;
-            command = "click Image1(" + std::to_string(n) + ")";
+            command = "click " + engine::member_name("Image1", n);
             m_window.click(m_window.Image1(n));
         } else if (choice < 850) {
             int ms = pick(0, 1) ? pick(0, 1200) : pick(1, 300);
@@ -56,11 +56,11 @@ public:
             m_window.click(*m_window.find("Option" + std::to_string(k), std::nullopt));
         } else if (choice < 895) {
             int i = pick(0, 9);
-            command = "click Image3(" + std::to_string(i) + ")";
+            command = "click " + engine::member_name("Image3", i);
             m_window.click(m_window.Image3(i));
         } else if (choice < 935) {
             int i = pick(0, 5);
-            command = "click Command4(" + std::to_string(i) + ")";
+            command = "click " + engine::member_name("Command4", i);
             m_window.click(m_window.Command4(i));
         } else if (choice < 937) {
             command = "click Command1";
@@ -74,15 +74,13 @@ public:
             command = text.str();
             m_window.click_at(x, y);
         } else {
-            static const std::array<std::pair<const char*, engine::Key>, 8> keys { {
-                { "space", engine::Key::Space }, { "enter", engine::Key::Enter }, { "tab", engine::Key::Tab },
-                { "backtab", engine::Key::Backtab }, { "left", engine::Key::Left }, { "right", engine::Key::Right },
-                { "up", engine::Key::Up }, { "down", engine::Key::Down },
-            } };
-            auto [name, key] = keys[size_t(pick(0, 7))];
-            bool presses = key == engine::Key::Space || key == engine::Key::Enter;
-            if (presses && m_window.focus() == &m_window.Command3()) name = "tab", key = engine::Key::Tab;
-            command = std::string("key ") + name;
+            using engine::Key;
+            static const std::array<Key, 8> keys { Key::Space, Key::Enter, Key::Tab, Key::Backtab, Key::Left,
+                Key::Right, Key::Up, Key::Down };
+            Key key = keys[size_t(pick(0, 7))];
+            bool presses = key == Key::Space || key == Key::Enter;
+            if (presses && m_window.focus() == &m_window.Command3()) key = Key::Tab;
+            command = "key " + std::string(engine::key_name(key));
             m_window.key(key);
         }
         return command;
@@ -179,7 +177,7 @@ TEST(RandomPlay, InvariantsHoldAfterEveryEvent)
                 std::ostringstream shown;
                 for (const auto& line : script) shown << line << '\n';
                 FAIL() << "seed " << seed << ", event " << event + 1 << ": " << broken
-                       << "\nthe shortest prefix that shows it, as a script:\n"
+                       << "\nthe events up to it, as a script:\n"
                        << shown.str();
             }
         }

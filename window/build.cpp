@@ -87,7 +87,6 @@ private:
         button.set_visible(bool(row.visible));
         button.set_caption(row.caption);
         button.set_tab_index(row.tab_index);
-        button.set_graphical(row.graphical);
         button.set_back_color(row.back_color);
         button.set_font(font_of(row.font));
     }

@@ -97,6 +97,16 @@ public:
                 m_exposed.push_back(it->get());
     }
 
+    // Qt deletes this interface with the window; the controls' interfaces, which
+    // Qt registered for us and holds by id, go with it, so none outlives the window
+    // it refers to.
+    ~FormAccessible() override
+    {
+        for (auto [control, id] : m_ids) QAccessible::deleteAccessibleInterface(id);
+    }
+    FormAccessible(const FormAccessible&) = delete;
+    FormAccessible& operator=(const FormAccessible&) = delete;
+
     int childCount() const override { return int(m_exposed.size()); }
 
     QAccessibleInterface* child(int index) const override

@@ -38,6 +38,14 @@ FormView::FormView(Form& form)
     install_form_accessibility();
 }
 
+FormView::~FormView()
+{
+    m_form.on_invalidate = nullptr;
+    m_form.on_unload = nullptr;
+    m_form.on_error = nullptr;
+    m_form.on_focus = nullptr;
+}
+
 void FormView::center_on_screen()
 {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

@@ -10,7 +10,12 @@ namespace engine {
 
 class FormView final : public QWidget {
 public:
+    // Installs the hooks by which the form reaches this window.
     explicit FormView(Form&);
+    // Clears them: the form may outlive its window.
+    ~FormView() override;
+    FormView(const FormView&) = delete;
+    FormView& operator=(const FormView&) = delete;
 
     // Puts the window in the middle of the screen it opens on.
     void center_on_screen();
