@@ -30,7 +30,7 @@ public:
     {
         int at = index.value();
         if (at < 0 || size_t(at) >= m_members.size() || !m_members[size_t(at)])
-            throw RuntimeError(ErrorKind::Bounds, m_name + "(" + std::to_string(at) + ") is not a member of " + m_name);
+            throw RuntimeError(ErrorKind::Bounds, member_name(m_name, at) + " is not a member of " + m_name);
         return *m_members[size_t(at)];
     }
     T& operator()(Int16 index) const { return Item(index); }

@@ -18,10 +18,7 @@ namespace {
 
 std::optional<int> index_of(int index) { return index == single ? std::nullopt : std::optional<int>(index); }
 
-std::string member_key(const std::string& name, int index)
-{
-    return index == single ? name : name + "(" + std::to_string(index) + ")";
-}
+std::string member_key(const std::string& name, int index) { return member_name(name, index_of(index)); }
 
 std::string description_of(const std::string& file)
 {

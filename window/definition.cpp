@@ -72,17 +72,17 @@ constexpr ImageRow chooser[] = {
 
 // Colour swatches; from the left the row reads 0, 2, 1, 3, 4, 5.
 constexpr ButtonRow swatches[] = {
-    { "Command4", 0, "",  9240, 7500, 315, 315, yes, 18, true, 0x00404040, default_font },
-    { "Command4", 1, "",  9960, 7500, 315, 315, yes, 19, true, 0x000000C0, default_font },
-    { "Command4", 2, "",  9600, 7500, 315, 315, yes, 20, true, 0x00004080, default_font },
-    { "Command4", 3, "", 10320, 7500, 315, 315, yes, 21, true, 0x00C0C000, default_font },
-    { "Command4", 4, "", 10680, 7500, 315, 315, yes, 22, true, 0x00FF0000, default_font },
-    { "Command4", 5, "", 11040, 7500, 315, 315, yes, 23, true, 0x00008000, default_font },
+    { "Command4", 0, "",  9240, 7500, 315, 315, yes, 18, 0x00404040, default_font },
+    { "Command4", 1, "",  9960, 7500, 315, 315, yes, 19, 0x000000C0, default_font },
+    { "Command4", 2, "",  9600, 7500, 315, 315, yes, 20, 0x00004080, default_font },
+    { "Command4", 3, "", 10320, 7500, 315, 315, yes, 21, 0x00C0C000, default_font },
+    { "Command4", 4, "", 10680, 7500, 315, 315, yes, 22, 0x00FF0000, default_font },
+    { "Command4", 5, "", 11040, 7500, 315, 315, yes, 23, 0x00008000, default_font },
 };
 
 constexpr ButtonRow replay_exit[] = {
-    { "Command1", single, "اعادة اللعبة", 10140, 8160, 1400, 675, yes,  0, true, 0x00808080, arial_bold_12 },
-    { "Command3", single, "خروج",           780, 8160, 1400, 675, yes, 17, true, 0x00808080, arial_bold_12 },
+    { "Command1", single, "اعادة اللعبة", 10140, 8160, 1400, 675, yes,  0, 0x00808080, arial_bold_12 },
+    { "Command3", single, "خروج",           780, 8160, 1400, 675, yes, 17, 0x00808080, arial_bold_12 },
 };
 
 // The ten pair-set options, one group; Option1 is selected at start.
@@ -106,10 +106,10 @@ constexpr ImageRow board[] = {
 
 // Hidden buttons, pressed by the handlers as procedures.
 constexpr ButtonRow hidden_buttons[] = {
-    { "Command2", single, "Command2",   12540, 2820, 975, 375, no, 13, false, 0x00F0F0F0, default_font },
-    { "Command5", single, "مسح النجوم", 11820, 8580, 1035, 375, no, 24, false, 0x00F0F0F0, default_font },
-    { "Command6", single, "وضع النجوم", 11820, 8160, 1035, 375, no, 25, false, 0x00F0F0F0, default_font },
-    { "Command7", single, "Command7",   11760, 7680, 795, 375, no, 26, false, 0x00F0F0F0, default_font },
+    { "Command2", single, "Command2",   12540, 2820, 975, 375, no, 13, 0x00F0F0F0, default_font },
+    { "Command5", single, "مسح النجوم", 11820, 8580, 1035, 375, no, 24, 0x00F0F0F0, default_font },
+    { "Command6", single, "وضع النجوم", 11820, 8160, 1035, 375, no, 25, 0x00F0F0F0, default_font },
+    { "Command7", single, "Command7",   11760, 7680, 795, 375, no, 26, 0x00F0F0F0, default_font },
 };
 
 // Hidden labels: the tick label and the last-click ring with its empty marker.

@@ -62,7 +62,6 @@ struct ButtonRow {
     int left, top, width, height;
     Shown visible;
     int tab_index;
-    bool graphical;
     Color back_color;
     FontRow font;
 };
