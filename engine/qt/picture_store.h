@@ -27,4 +27,13 @@ QImage picture_image(const Picture&, QSize device_size);
 // All the images of an icon file, for the window's title bar and task bar.
 QIcon picture_icon(const Picture&);
 
+// For tests of the decoded copies: how many are kept and their bytes, and a fresh
+// start that drops them all and keeps copies within `budget` bytes from then on.
+struct DecodedPictureCount {
+    size_t copies;
+    qsizetype bytes;
+};
+DecodedPictureCount decoded_picture_count();
+void reset_decoded_pictures(qsizetype budget);
+
 } // namespace engine
