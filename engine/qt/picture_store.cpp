@@ -22,81 +22,80 @@ QByteArray picture_bytes(const Picture& picture)
 
 namespace {
 
-    QImage decode(const Picture& picture, QSize size)
+QImage decode(const Picture& picture, QSize size)
+{
+    QImage image;
+    QByteArray file = picture_bytes(picture);
+    if (file.startsWith("GIF")) {
+        // Kept indexed at its own size: the painter expands only what it draws.
+        image = decode_gif(file);
+        if (image.isNull() || !size.isValid() || image.size() == size) return image;
+    } else {
+        QBuffer buffer(&file);
+        QImageReader reader(&buffer);
+        if (size.isValid()) reader.setScaledSize(size);
+        image = reader.read();
+    }
+    if (image.isNull()) return image;
+    if (image.size() != size && size.isValid())
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // One of the two formats the raster painter blends fastest.
+    QImage::Format fast = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    return image.format() == fast ? image : image.convertToFormat(fast);
+}
+
+// Decoded copies by file and size, most recently used last.
+class DecodedPictures {
+public:
+    QImage get(const Picture& picture, QSize size)
     {
-        QImage image;
-        QByteArray file = picture_bytes(picture);
-        if (file.startsWith("GIF")) {
-            // Kept indexed at its own size: the painter expands only what it draws.
-            image = decode_gif(file);
-            if (image.isNull() || !size.isValid() || image.size() == size) return image;
-        } else {
-            QBuffer buffer(&file);
-            QImageReader reader(&buffer);
-            if (size.isValid()) reader.setScaledSize(size);
-            image = reader.read();
+        Key key { picture.resource, size.width(), size.height() };
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->first != key) continue;
+            m_entries.splice(m_entries.end(), m_entries, it);
+            return m_entries.back().second;
         }
-        if (image.isNull()) return image;
-        if (image.size() != size && size.isValid())
-            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // One of the two formats the raster painter blends fastest.
-        QImage::Format fast
-            = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-        return image.format() == fast ? image : image.convertToFormat(fast);
+        QImage image = decode(picture, size);
+        m_bytes += image.sizeInBytes();
+        m_entries.emplace_back(key, image);
+        while (m_bytes > m_budget && m_entries.size() > 1) {
+            m_bytes -= m_entries.front().second.sizeInBytes();
+            m_entries.pop_front();
+        }
+        return image;
     }
 
-    // Decoded copies by file and size, most recently used last.
-    class DecodedPictures {
-    public:
-        QImage get(const Picture& picture, QSize size)
-        {
-            Key key { picture.resource, size.width(), size.height() };
-            for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-                if (it->first != key) continue;
-                m_entries.splice(m_entries.end(), m_entries, it);
-                return m_entries.back().second;
-            }
-            QImage image = decode(picture, size);
-            m_bytes += image.sizeInBytes();
-            m_entries.emplace_back(key, image);
-            while (m_bytes > m_budget && m_entries.size() > 1) {
-                m_bytes -= m_entries.front().second.sizeInBytes();
-                m_entries.pop_front();
-            }
-            return image;
-        }
-
-        // The picture's own size, read once from its file's header.
-        QSize own_size(const Picture& picture)
-        {
-            auto [at, added] = m_own_sizes.try_emplace(picture.resource);
-            if (added) at->second = QImageReader(QString::fromStdString(picture.resource)).size();
-            return at->second;
-        }
-
-        DecodedPictureCount count() const { return { m_entries.size(), m_bytes }; }
-
-        void reset(qsizetype budget)
-        {
-            m_entries.clear();
-            m_bytes = 0;
-            m_budget = budget;
-        }
-
-    private:
-        using Key = std::tuple<std::string, int, int>;
-        // Enough for the background, a board, a chooser column, the cards and their faces.
-        qsizetype m_budget = 8 * 1024 * 1024;
-        std::list<std::pair<Key, QImage>> m_entries;
-        std::map<std::string, QSize> m_own_sizes;
-        qsizetype m_bytes = 0;
-    };
-
-    DecodedPictures& decoded_pictures()
+    // The picture's own size, read once from its file's header.
+    QSize own_size(const Picture& picture)
     {
-        static DecodedPictures pictures;
-        return pictures;
+        auto [at, added] = m_own_sizes.try_emplace(picture.resource);
+        if (added) at->second = QImageReader(QString::fromStdString(picture.resource)).size();
+        return at->second;
     }
+
+    DecodedPictureCount count() const { return { m_entries.size(), m_bytes }; }
+
+    void reset(qsizetype budget)
+    {
+        m_entries.clear();
+        m_bytes = 0;
+        m_budget = budget;
+    }
+
+private:
+    using Key = std::tuple<std::string, int, int>;
+    // Enough for the background, a board, a chooser column, the cards and their faces.
+    qsizetype m_budget = 8 * 1024 * 1024;
+    std::list<std::pair<Key, QImage>> m_entries;
+    std::map<std::string, QSize> m_own_sizes;
+    qsizetype m_bytes = 0;
+};
+
+DecodedPictures& decoded_pictures()
+{
+    static DecodedPictures pictures;
+    return pictures;
+}
 
 } // namespace
 
