@@ -109,7 +109,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(scratch);
     std::ofstream(scratch / "expanded.script", std::ios::binary) << text;
     // Scripts run in a scratch folder, so that shot and save write there.
-    std::string command = "cd " + quoted(scratch.string()) + " && " + quoted(driver)
+    std::string command = "cd " + quoted(scratch.string()) + " && "
+        + quoted(std::filesystem::absolute(driver).string())
         + " expanded.script >out.txt 2>err.txt </dev/null";
     int raw = std::system(command.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
