@@ -1,13 +1,8 @@
 // What a screen reader finds in the real window: every control that takes the focus
 // has a name, the focus is reported, and a face-down card says nothing.
-#include <engine/qt/form_painter.h>
-#include <engine/qt/form_view.h>
-#include <game/game_window.h>
-
 #include <QAccessible>
-#include <QApplication>
 
-#include "qt_application.h"
+#include "shown_game_window.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +11,11 @@
 
 namespace {
 
-class Accessibility : public ::testing::Test {
+class Accessibility : public ShownGameWindow<> {
 protected:
-    static void SetUpTestSuite() { ensure_qt_application(); }
-
     void SetUp() override
     {
-        window.load(clock);
-        view.show();
+        ShownGameWindow::SetUp();
         root = QAccessible::queryAccessibleInterface(&view);
         ASSERT_NE(root, nullptr);
     }
@@ -31,16 +23,13 @@ protected:
     // The accessible child that stands for a control, found by its box on the screen.
     QAccessibleInterface* child_for(const engine::Control& control)
     {
-        QRect box = engine::to_pixels(control.rect()).toRect();
+        QRect box = box_of(control);
         QRect on_screen(view.mapToGlobal(box.topLeft()), box.size());
         for (int i = 0; i < root->childCount(); ++i)
             if (root->child(i)->rect() == on_screen) return root->child(i);
         return nullptr;
     }
 
-    game::GameWindow window;
-    engine::FormView view { window };
-    engine::VirtualClock clock { window };
     QAccessibleInterface* root = nullptr;
 };
 

@@ -4,11 +4,36 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define MURVANE_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MURVANE_UNDER_ASAN 1
+#endif
+#endif
+
+#ifdef MURVANE_UNDER_ASAN
+#include <cstddef>
+// The sanitizer runtime's own count of the bytes its allocator has handed out and
+// not taken back (declared here: GCC does not ship the header that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
 #include <malloc.h>
+#endif
 
 namespace {
 
-size_t heap_in_use() { return mallinfo2().uordblks; }
+// The bytes the program holds on the heap. AddressSanitizer puts an allocator of
+// its own in place of the C library's, whose figures then stay at nought; the
+// sanitizer's own count is the same measure there, so the check holds in both.
+size_t heap_in_use()
+{
+#ifdef MURVANE_UNDER_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 TEST(DayOfTicks, TheTickKeepsItsCycleAndMemoryStaysFlat)
 {
@@ -30,6 +55,7 @@ TEST(DayOfTicks, TheTickKeepsItsCycleAndMemoryStaysFlat)
         if (second % 301 == 0) window.click(window.Image1(1 + second % 20));
         if (second == 60 * 60) settled = heap_in_use();
     }
+    ASSERT_GT(settled, 0u) << "the heap figure must measure something";
     ASSERT_FALSE(window.failure()) << window.failure()->report();
     EXPECT_EQ(clock.now(), 24 * 60 * 60 * 1000);
     EXPECT_LE(heap_in_use(), settled + 16 * 1024) << "the heap grew over a day of ticks";

@@ -3,14 +3,23 @@
 //   #= LINE        the next line the driver must print on standard output
 //   #exit N        the exit status it must end with (0 when not given)
 //   #stderr TEXT   text its standard error must contain
+//   #include FILE  the lines of FILE, a file beside the script, stand here in its
+//                  place (commands and expectations alike); an included file
+//                  includes nothing further, and one that cannot be read fails
+//                  the test. The driver itself never sees the line: for it, any
+//                  line starting with # is a comment.
+// The driver runs the script as expanded, so the line numbers in its messages
+// count the included lines too.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,6 +40,33 @@ std::string read_all(const std::filesystem::path& path)
     return text.str();
 }
 
+// The script with every `#include FILE` line replaced by the lines of FILE, read
+// from the script's folder. Throws when an included file cannot be read.
+std::string expanded(const std::filesystem::path& script)
+{
+    const std::string directive = "#include ";
+    std::string text;
+    for (const std::string& line : lines_of(read_all(script))) {
+        if (line.rfind(directive, 0) != 0) {
+            text += line + '\n';
+            continue;
+        }
+        std::string name = line.substr(directive.size());
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\r'))
+            name.pop_back();
+        std::filesystem::path file = script.parent_path() / name;
+        std::ifstream in(file, std::ios::binary);
+        if (name.empty() || !in || std::filesystem::is_directory(file))
+            throw std::runtime_error("cannot read the included file " + file.string());
+        for (const std::string& included : lines_of(read_all(file))) {
+            if (included.rfind(directive, 0) == 0)
+                throw std::runtime_error(file.string() + " includes another file; only scripts include");
+            text += included + '\n';
+        }
+    }
+    return text;
+}
+
 std::string quoted(const std::string& text)
 {
     std::string out = "'";
@@ -48,9 +84,18 @@ int main(int argc, char** argv)
     }
     const std::string driver = argv[1], script = argv[2];
 
+    std::string text;
+    try {
+        text = expanded(std::filesystem::absolute(script));
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        std::cout << "FAILED: " << script << '\n';
+        return 1;
+    }
+
     std::vector<std::string> expected_out, expected_err;
     int expected_status = 0;
-    for (const std::string& line : lines_of(read_all(script))) {
+    for (const std::string& line : lines_of(text)) {
         if (line.rfind("#=", 0) == 0)
             expected_out.push_back(line.size() > 3 ? line.substr(3) : "");
         else if (line.rfind("#exit ", 0) == 0)
@@ -59,12 +104,14 @@ int main(int argc, char** argv)
             expected_err.push_back(line.substr(8));
     }
 
-    auto scratch = std::filesystem::temp_directory_path()
-        / ("murvane-scenario-" + std::to_string(::getpid()));
+    auto scratch
+        = std::filesystem::temp_directory_path() / ("murvane-scenario-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);
+    std::ofstream(scratch / "expanded.script", std::ios::binary) << text;
     // Scripts run in a scratch folder, so that shot and save write there.
-    std::string command = "cd " + quoted(scratch.string()) + " && " + quoted(driver) + " "
-        + quoted(std::filesystem::absolute(script).string()) + " >out.txt 2>err.txt </dev/null";
+    std::string command = "cd " + quoted(scratch.string()) + " && "
+        + quoted(std::filesystem::absolute(driver).string())
+        + " expanded.script >out.txt 2>err.txt </dev/null";
     int raw = std::system(command.c_str());
     int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     auto out = lines_of(read_all(scratch / "out.txt"));

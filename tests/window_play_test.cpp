@@ -1,31 +1,16 @@
 // Plays a whole round in the real window's widget, through its own mouse and key
 // events, and checks what the child would see in grabs of the window.
-#include <engine/qt/form_painter.h>
-#include <engine/qt/form_view.h>
-#include <game/game_window.h>
-
 #include <QApplication>
 #include <QTest>
 
-#include "qt_application.h"
+#include "shown_game_window.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class WindowPlay : public ::testing::Test {
+class WindowPlay : public ShownGameWindow<> {
 protected:
-    static void SetUpTestSuite() { ensure_qt_application(); }
-
-    void SetUp() override
-    {
-        window.load(clock);
-        view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    }
-
-    QRect box_of(const engine::Control& control) const { return engine::to_pixels(control.rect()).toRect(); }
-
     QImage seen(const engine::Control& control) { return view.grab(box_of(control)).toImage(); }
 
     void click(const engine::Control& control)
@@ -44,10 +29,6 @@ protected:
             }
         return count;
     }
-
-    game::GameWindow window;
-    engine::FormView view { window };
-    engine::VirtualClock clock { window };
 };
 
 TEST_F(WindowPlay, TenPairsClearTheBoardRedealItAndEarnAStar)
@@ -91,7 +72,8 @@ TEST_F(WindowPlay, ClicksOnTheBoardAndOutsideTheCardsChangeNothing)
 {
     const QImage before = view.grab().toImage();
     // Between two cards of the top row, and on the board below the grid.
-    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(1560 / 15 + 1395 / 15 + 1, 420 / 15 + 40));
+    QTest::mouseClick(
+        &view, Qt::LeftButton, Qt::NoModifier, QPoint(1560 / 15 + 1395 / 15 + 1, 420 / 15 + 40));
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 530));
     QApplication::processEvents();
     EXPECT_EQ(view.grab().toImage(), before);

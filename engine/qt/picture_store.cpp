@@ -65,7 +65,7 @@ public:
         QImage image = decode(picture, size);
         m_bytes += image.sizeInBytes();
         m_entries.emplace_back(key, image);
-        while (m_bytes > budget && m_entries.size() > 1) {
+        while (m_bytes > m_budget && m_entries.size() > 1) {
             m_bytes -= m_entries.front().second.sizeInBytes();
             m_entries.pop_front();
         }
@@ -80,10 +80,19 @@ public:
         return at->second;
     }
 
+    DecodedPictureCount count() const { return { m_entries.size(), m_bytes }; }
+
+    void reset(qsizetype budget)
+    {
+        m_entries.clear();
+        m_bytes = 0;
+        m_budget = budget;
+    }
+
 private:
     using Key = std::tuple<std::string, int, int>;
     // Enough for the background, a board, a chooser column, the cards and their faces.
-    static constexpr qsizetype budget = 8 * 1024 * 1024;
+    qsizetype m_budget = 8 * 1024 * 1024;
     std::list<std::pair<Key, QImage>> m_entries;
     std::map<std::string, QSize> m_own_sizes;
     qsizetype m_bytes = 0;
@@ -123,6 +132,10 @@ std::vector<std::string> missing_picture_files(const Form& form)
 }
 
 std::optional<std::string> take_undecodable_picture() { return std::exchange(g_undecodable, std::nullopt); }
+
+DecodedPictureCount decoded_picture_count() { return decoded_pictures().count(); }
+
+void reset_decoded_pictures(qsizetype budget) { decoded_pictures().reset(budget); }
 
 QIcon picture_icon(const Picture& picture)
 {

@@ -41,4 +41,13 @@ std::vector<std::string> missing_picture_files(const Form&);
 // if any: drawing skips it, and whoever shows the window reports it.
 std::optional<std::string> take_undecodable_picture();
 
+// For tests of the decoded copies: how many are kept and their bytes, and a fresh
+// start that drops them all and keeps copies within `budget` bytes from then on.
+struct DecodedPictureCount {
+    size_t copies;
+    qsizetype bytes;
+};
+DecodedPictureCount decoded_picture_count();
+void reset_decoded_pictures(qsizetype budget);
+
 } // namespace engine

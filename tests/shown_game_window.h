@@ -1,0 +1,34 @@
+// The fixture of the tests that drive the real window: the one Qt application,
+// GameWindow loaded on a clock and shown in its FormView, and where a control
+// stands in the widget. `ClockType` is VirtualClock where the test moves time
+// itself, QtClock where real timers run.
+#pragma once
+
+#include <engine/qt/form_painter.h>
+#include <engine/qt/form_view.h>
+#include <game/game_window.h>
+
+#include <QTest>
+
+#include "qt_application.h"
+
+#include <gtest/gtest.h>
+
+template<typename ClockType = engine::VirtualClock> class ShownGameWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensure_qt_application(); }
+
+    void SetUp() override
+    {
+        window.load(clock);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    // The control's box in the widget's pixels.
+    QRect box_of(const engine::Control& control) const { return engine::to_pixels(control.rect()).toRect(); }
+
+    game::GameWindow window;
+    engine::FormView view { window };
+    ClockType clock { window };
+};
