@@ -5,6 +5,7 @@
 #include <engine/qt/form_painter.h>
 #include <engine/qt/picture_store.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,25 +18,38 @@
 
 namespace {
 
+// Every byte reaches the file, or the reason it did not is the script's error: a
+// full disk shows only when the file is flushed and closed.
 void write_file(const std::string& file, const QByteArray& bytes)
 {
     QFile out(QString::fromStdString(file));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
-        throw ScriptError("cannot write " + file);
+    bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
+    if (written) {
+        out.close();
+        written = out.error() == QFileDevice::NoError;
+    }
+    if (!written) throw ScriptError("cannot write " + file + ": " + out.errorString().toStdString());
 }
 
 PictureOutput qt_pictures()
 {
     return {
-        .shot = [](const engine::Form& form, const std::string& file) {
-            if (!engine::render_form(form).save(QString::fromStdString(file), "PNG"))
-                throw ScriptError("cannot write " + file);
-        },
-        .save = [](const engine::Picture& picture, const std::string& file) {
-            QByteArray bytes = engine::picture_bytes(picture);
-            if (bytes.isEmpty()) throw ScriptError(picture.carrier + " carries no picture file");
-            write_file(file, bytes);
-        },
+        .shot =
+            [](const engine::Form& form, const std::string& file) {
+                // Encoded in memory first, so that a failed write is seen, not lost in the encoder.
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                if (!engine::render_form(form).save(&buffer, "PNG"))
+                    throw ScriptError("cannot draw the window for " + file);
+                write_file(file, png);
+            },
+        .save =
+            [](const engine::Picture& picture, const std::string& file) {
+                QByteArray bytes = engine::picture_bytes(picture);
+                if (bytes.isEmpty()) throw ScriptError(picture.carrier + " carries no picture file");
+                write_file(file, bytes);
+            },
     };
 }
 
@@ -43,13 +57,14 @@ PictureOutput qt_pictures()
 
 int main(int argc, char** argv)
 {
+    if (!app::standard_streams_ready()) return app::output_error;
     // No display is needed: the window is drawn only into pictures.
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Qt wants a private runtime folder; without a session there is none, and it
     // would warn on standard error, which belongs to the scenario's reports.
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         std::string runtime = "/tmp/runtime-" + std::to_string(getuid());
-        struct stat info {};
+        struct stat info { };
         if ((mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST) && stat(runtime.c_str(), &info) == 0
             && info.st_uid == getuid() && (info.st_mode & 0777) == 0700)
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);

@@ -66,7 +66,8 @@ bool Form::has_name(const std::string& name) const
 Control& Form::member(const std::string& name, int index) const
 {
     if (Control* control = find(name, index)) return *control;
-    throw RuntimeError(ErrorKind::Bounds, name + "(" + std::to_string(index) + ") is not a member of " + name);
+    throw RuntimeError(
+        ErrorKind::Bounds, name + "(" + std::to_string(index) + ") is not a member of " + name);
 }
 
 Control& Form::single(const std::string& name) const
@@ -157,7 +158,8 @@ void Form::click(Control& control)
 Control* Form::control_at(float x, float y) const
 {
     for (auto& control : m_controls)
-        if (control->visible() && control->control_class() != ControlClass::Timer && control->rect().contains(x, y))
+        if (control->visible() && control->control_class() != ControlClass::Timer
+            && control->rect().contains(x, y))
             return control.get();
     return nullptr;
 }
@@ -171,8 +173,10 @@ void Form::key(Key key)
 {
     post([this, key] {
         switch (key) {
-        case Key::Tab: return move_focus(+1);
-        case Key::Backtab: return move_focus(-1);
+        case Key::Tab:
+            return move_focus(+1);
+        case Key::Backtab:
+            return move_focus(-1);
         case Key::Space:
         case Key::Enter:
             if (auto* button = dynamic_cast<CommandButton*>(m_focus)) return raise(*button, Event::Click);
@@ -197,8 +201,10 @@ std::vector<Control*> Form::tab_stops() const
 {
     std::vector<Control*> stops;
     for (auto& control : m_controls)
-        if (control->takes_focus() && control->visible() && control->tab_index() >= 0) stops.push_back(control.get());
-    std::stable_sort(stops.begin(), stops.end(), [](Control* a, Control* b) { return a->tab_index() < b->tab_index(); });
+        if (control->takes_focus() && control->visible() && control->tab_index() >= 0)
+            stops.push_back(control.get());
+    std::stable_sort(
+        stops.begin(), stops.end(), [](Control* a, Control* b) { return a->tab_index() < b->tab_index(); });
     return stops;
 }
 
@@ -213,16 +219,16 @@ void Form::set_focus(Control* control)
 
 namespace {
 
-// The control `step` places from `from` in `ring`, going round at either end; from
-// outside the ring a step forward lands on the first and a step back on the last.
-Control* step_round(const std::vector<Control*>& ring, Control* from, int step)
-{
-    if (ring.empty()) return nullptr;
-    auto at = std::find(ring.begin(), ring.end(), from);
-    int here = at == ring.end() ? (step > 0 ? -1 : 0) : int(at - ring.begin());
-    int count = int(ring.size());
-    return ring[size_t(((here + step) % count + count) % count)];
-}
+    // The control `step` places from `from` in `ring`, going round at either end; from
+    // outside the ring a step forward lands on the first and a step back on the last.
+    Control* step_round(const std::vector<Control*>& ring, Control* from, int step)
+    {
+        if (ring.empty()) return nullptr;
+        auto at = std::find(ring.begin(), ring.end(), from);
+        int here = at == ring.end() ? (step > 0 ? -1 : 0) : int(at - ring.begin());
+        int count = int(ring.size());
+        return ring[size_t(((here + step) % count + count) % count)];
+    }
 
 } // namespace
 
@@ -249,6 +255,11 @@ void Form::clear_options_except(const OptionButton& selected)
 void Form::invalidate(const Rect& box) const
 {
     if (on_invalidate) on_invalidate(box);
+}
+
+void Form::window_changed() const
+{
+    if (on_window_changed) on_window_changed();
 }
 
 } // namespace engine

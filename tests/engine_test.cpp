@@ -3,10 +3,12 @@
 #include <engine/control_array.h>
 #include <engine/convert.h>
 #include <engine/form.h>
+#include <engine/properties.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include <string>
 #include <vector>
@@ -69,7 +71,10 @@ struct SmallWindow {
 
     CommandButton& front() { return static_cast<CommandButton&>(form.single("Front")); }
     CommandButton& hidden() { return static_cast<CommandButton&>(form.single("Hidden")); }
-    OptionButton& option(int k) { return static_cast<OptionButton&>(form.single("Option" + std::to_string(k))); }
+    OptionButton& option(int k)
+    {
+        return static_cast<OptionButton&>(form.single("Option" + std::to_string(k)));
+    }
     Label& tick() { return static_cast<Label&>(form.single("Tick")); }
     Timer& fast() { return static_cast<Timer&>(form.single("Fast")); }
 
@@ -88,7 +93,8 @@ TEST_F(Engine, BuildingRaisesNothingAndLoadRunsFirst)
     EXPECT_TRUE(form.unbound_handlers().empty());
     form.load(clock);
     EXPECT_EQ(log, Log { "load" });
-    EXPECT_EQ(form.focus(), &front()) << "the first visible tab stop; the hidden button never takes the focus";
+    EXPECT_EQ(form.focus(), &front())
+        << "the first visible tab stop; the hidden button never takes the focus";
 }
 
 TEST_F(Engine, CaptionWritesRaiseChangeOnlyWhenTheTextChanges)
@@ -129,12 +135,12 @@ TEST_F(Engine, OptionsFormOneGroup)
 TEST_F(Engine, ClicksReachTheTopmostVisibleControl)
 {
     form.load(clock);
-    form.click_at(1100, 100);        // card 0, above the image beneath it
-    form.click_at(1550, 100);        // card 1
-    form.click_at(1450, 100);        // between the cards: the image beneath has no handler
-    form.click_at(100, 100);         // the front button, over the hidden one
-    form.click_at(-10, 100);         // outside everything
-    form.click(hidden());            // hidden: nothing
+    form.click_at(1100, 100); // card 0, above the image beneath it
+    form.click_at(1550, 100); // card 1
+    form.click_at(1450, 100); // between the cards: the image beneath has no handler
+    form.click_at(100, 100); // the front button, over the hidden one
+    form.click_at(-10, 100); // outside everything
+    form.click(hidden()); // hidden: nothing
     EXPECT_EQ(log, (Log { "load", "card 0", "card 1", "front in", "hidden", "front out" }));
 }
 
@@ -242,6 +248,40 @@ TEST_F(Engine, KeysMoveTheFocusAndPressTheFocusedControl)
     form.key(Key::Space);
     EXPECT_TRUE(option(3).value());
     EXPECT_EQ(log, (Log { "load", "front in", "hidden", "front out", "option", "option" }));
+}
+
+TEST_F(Engine, TheWindowsOwnPropertiesReadAndWriteAlikeAndTellTheView)
+{
+    int told = 0;
+    form.on_window_changed = [&] { ++told; };
+    form.client_width = 14310;
+    write_property(form, Property::Caption, std::string("Pairs  of ten"));
+    write_property(form, Property::ClientHeight, 600.0f);
+    EXPECT_EQ(std::get<std::string>(read_property(form, Property::Caption)), "Pairs  of ten");
+    EXPECT_EQ(std::get<float>(read_property(form, Property::ClientHeight)), 600.0f);
+    EXPECT_EQ(told, 2);
+    for (float size : { -1.0f, Form::largest_client_size + 1, std::numeric_limits<float>::quiet_NaN() })
+        EXPECT_THROW(write_property(form, Property::ClientWidth, size), RuntimeError) << size;
+    EXPECT_EQ(form.client_width, 14310) << "a size refused leaves the window as it was";
+    EXPECT_EQ(told, 2);
+    try {
+        read_property(form, Property::Left);
+        ADD_FAILURE() << "the window has no Left";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::Access);
+    }
+    EXPECT_FALSE(has_property(tick(), Property::ClientWidth)) << "a control has no client size";
+}
+
+TEST_F(Engine, TheClockRefusesATimeItCannotHold)
+{
+    form.load(clock);
+    EXPECT_TRUE(clock.can_advance(0));
+    EXPECT_FALSE(clock.can_advance(-1));
+    EXPECT_FALSE(clock.can_advance(std::numeric_limits<Millis>::max()));
+    clock.advance(1000);
+    EXPECT_TRUE(clock.can_advance(VirtualClock::latest - 1000));
+    EXPECT_FALSE(clock.can_advance(VirtualClock::latest - 999)) << "the time already passed counts";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Plays a whole round in the real window's widget, through its own mouse and key
 // events, and checks what the child would see in grabs of the window.
+#include <engine/properties.h>
 #include <engine/qt/form_painter.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
@@ -91,7 +92,8 @@ TEST_F(WindowPlay, ClicksOnTheBoardAndOutsideTheCardsChangeNothing)
 {
     const QImage before = view.grab().toImage();
     // Between two cards of the top row, and on the board below the grid.
-    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(1560 / 15 + 1395 / 15 + 1, 420 / 15 + 40));
+    QTest::mouseClick(
+        &view, Qt::LeftButton, Qt::NoModifier, QPoint(1560 / 15 + 1395 / 15 + 1, 420 / 15 + 40));
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 530));
     QApplication::processEvents();
     EXPECT_EQ(view.grab().toImage(), before);
@@ -124,6 +126,17 @@ TEST_F(WindowPlay, TheWindowIsAFixedDialogOfTheClientSize)
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(view.windowTitle(), QString::fromUtf8("Murvane  أ/ Orvessin"));
+}
+
+TEST_F(WindowPlay, TheFrameFollowsTheWindowsOwnPropertiesWhenWritten)
+{
+    window.run_as_event([&] {
+        engine::write_property(window, engine::Property::Caption, std::string("Pairs  of ten"));
+        engine::write_property(window, engine::Property::ClientWidth, 600.0f * engine::twips_per_pixel);
+    });
+    EXPECT_EQ(view.windowTitle(), QString("Pairs  of ten"));
+    EXPECT_EQ(view.size(), QSize(600, 607));
+    EXPECT_EQ(view.minimumSize(), view.maximumSize()) << "still not resizable";
 }
 
 } // namespace

@@ -18,24 +18,33 @@
 namespace engine {
 
 FormView::FormView(Form& form)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : QWidget(nullptr,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
     , m_form(form)
 {
-    setFixedSize(client_size(form));
-    setWindowTitle(QString::fromStdString(form.caption));
-    if (form.icon) setWindowIcon(picture_icon(*form.icon));
+    show_window_properties();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 
-    m_form.on_invalidate = [this](const Rect& twips) { update(on_client(m_form, twips).adjusted(-1, -1, 1, 1)); };
+    m_form.on_invalidate
+        = [this](const Rect& twips) { update(on_client(m_form, twips).adjusted(-1, -1, 1, 1)); };
     m_form.on_unload = [this] {
         close();
         QApplication::exit(0);
     };
     m_form.on_error = [this](const RuntimeError& error) { show_error(error); };
     m_form.on_focus = [this](Control* control) { announce_focus(this, control); };
+    m_form.on_window_changed = [this] { show_window_properties(); };
     install_form_accessibility();
+}
+
+void FormView::show_window_properties()
+{
+    setFixedSize(client_size(m_form));
+    setWindowTitle(QString::fromStdString(m_form.caption));
+    setWindowIcon(m_form.icon ? picture_icon(*m_form.icon) : QIcon());
+    update();
 }
 
 void FormView::center_on_screen()
@@ -61,9 +70,15 @@ void FormView::mousePressEvent(QMouseEvent* event)
 void FormView::keyPressEvent(QKeyEvent* event)
 {
     static const std::pair<int, Key> keys[] = {
-        { Qt::Key_Space, Key::Space }, { Qt::Key_Return, Key::Enter }, { Qt::Key_Enter, Key::Enter },
-        { Qt::Key_Tab, Key::Tab }, { Qt::Key_Backtab, Key::Backtab }, { Qt::Key_Left, Key::Left },
-        { Qt::Key_Right, Key::Right }, { Qt::Key_Up, Key::Up }, { Qt::Key_Down, Key::Down },
+        { Qt::Key_Space, Key::Space },
+        { Qt::Key_Return, Key::Enter },
+        { Qt::Key_Enter, Key::Enter },
+        { Qt::Key_Tab, Key::Tab },
+        { Qt::Key_Backtab, Key::Backtab },
+        { Qt::Key_Left, Key::Left },
+        { Qt::Key_Right, Key::Right },
+        { Qt::Key_Up, Key::Up },
+        { Qt::Key_Down, Key::Down },
     };
     for (auto [qt_key, key] : keys) {
         if (event->key() == qt_key) {
@@ -83,7 +98,8 @@ void FormView::closeEvent(QCloseEvent* event)
 
 void FormView::show_error(const RuntimeError& error)
 {
-    QMessageBox::critical(this, QString::fromStdString(m_form.caption), QString::fromStdString(error.report()));
+    QMessageBox::critical(
+        this, QString::fromStdString(m_form.caption), QString::fromStdString(error.report()));
     QApplication::exit(1);
 }
 
