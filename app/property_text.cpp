@@ -11,24 +11,23 @@ namespace app {
 
 namespace {
 
-    bool parse_bool(std::string_view text)
-    {
-        if (text == "True") return true;
-        if (text == "False") return false;
-        throw BadValue("expected True or False, not \"" + std::string(text) + "\"");
-    }
+bool parse_bool(std::string_view text)
+{
+    if (text == "True") return true;
+    if (text == "False") return false;
+    throw BadValue("expected True or False, not \"" + std::string(text) + "\"");
+}
 
-    engine::Color parse_color(std::string_view text)
-    {
-        if (text.size() != 10 || !text.starts_with("0x"))
-            throw BadValue("expected a colour such as 0x00004080");
-        text.remove_prefix(2);
-        engine::Color value = 0;
-        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-        if (error != std::errc() || end != text.data() + text.size() || value > 0x00FFFFFF)
-            throw BadValue("expected a colour such as 0x00004080");
-        return value;
-    }
+engine::Color parse_color(std::string_view text)
+{
+    if (text.size() != 10 || !text.starts_with("0x")) throw BadValue("expected a colour such as 0x00004080");
+    text.remove_prefix(2);
+    engine::Color value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (error != std::errc() || end != text.data() + text.size() || value > 0x00FFFFFF)
+        throw BadValue("expected a colour such as 0x00004080");
+    return value;
+}
 
 } // namespace
 
@@ -36,15 +35,11 @@ float parse_float(std::string_view text, const char* what)
 {
     // A decimal number (optional minus, digits, point, exponent) or one of the words
     // inf, infinity and nan, so that a script can place a control anywhere at all.
-    auto bad
-        = [&] { return BadValue(std::string("expected ") + what + ", not \"" + std::string(text) + "\""); };
+    auto bad = [&] { return BadValue(std::string("expected ") + what + ", not \"" + std::string(text) + "\""); };
     std::string_view unsigned_part = text.starts_with('-') ? text.substr(1) : text;
     bool word = unsigned_part == "inf" || unsigned_part == "infinity" || unsigned_part == "nan";
-    if (unsigned_part.empty()
-        || (!word && unsigned_part.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
-        || (!word
-            && !(std::isdigit(static_cast<unsigned char>(unsigned_part.front()))
-                || unsigned_part.front() == '.')))
+    if (unsigned_part.empty() || (!word && unsigned_part.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
+        || (!word && !(std::isdigit(static_cast<unsigned char>(unsigned_part.front())) || unsigned_part.front() == '.')))
         throw bad();
     std::string copy(text);
     char* end = nullptr;
@@ -94,18 +89,13 @@ engine::PropertyValue parse_value(engine::Property property, std::string_view te
     case Property::Left:
     case Property::Top:
     case Property::Width:
-    case Property::Height:
-        return parse_float(text, "a number");
+    case Property::Height: return parse_float(text, "a number");
     case Property::Visible:
-    case Property::Value:
-        return parse_bool(text);
-    case Property::Caption:
-        return std::string(text);
+    case Property::Value: return parse_bool(text);
+    case Property::Caption: return std::string(text);
     case Property::BackColor:
-    case Property::ForeColor:
-        return parse_color(text);
-    case Property::Interval:
-        return parse_whole<int>(text, "a whole number");
+    case Property::ForeColor: return parse_color(text);
+    case Property::Interval: return parse_whole<int>(text, "a whole number");
     case Property::ClientWidth:
     case Property::ClientHeight: {
         // The window's size: a number the window can take, checked here so that a

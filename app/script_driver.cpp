@@ -188,8 +188,7 @@ std::optional<engine::Property> window_property(const engine::Form& form, const 
 engine::Int16* slot_entry(game::GameWindow& window, const Target& target)
 {
     if (target.name != "CardLeft" && target.name != "CardTop") return nullptr;
-    if (!target.index || !target.property.empty())
-        throw ScriptError(target.name + " takes an index, such as (1)");
+    if (!target.index || !target.property.empty()) throw ScriptError(target.name + " takes an index, such as (1)");
     if (*target.index < 1 || *target.index > 20) throw ScriptError(member_text(target) + " is outside 1..20");
     auto& table = target.name == "CardLeft" ? window.CardLeft : window.CardTop;
     return &table(*target.index);
@@ -212,14 +211,9 @@ void ScriptDriver::click_at(const std::string& x, const std::string& y)
 void ScriptDriver::key(const std::string& name)
 {
     static const std::pair<const char*, engine::Key> keys[] = {
-        { "space", engine::Key::Space },
-        { "enter", engine::Key::Enter },
-        { "tab", engine::Key::Tab },
-        { "backtab", engine::Key::Backtab },
-        { "left", engine::Key::Left },
-        { "right", engine::Key::Right },
-        { "up", engine::Key::Up },
-        { "down", engine::Key::Down },
+        { "space", engine::Key::Space }, { "enter", engine::Key::Enter }, { "tab", engine::Key::Tab },
+        { "backtab", engine::Key::Backtab }, { "left", engine::Key::Left }, { "right", engine::Key::Right },
+        { "up", engine::Key::Up }, { "down", engine::Key::Down },
     };
     for (auto [text, key] : keys)
         if (name == text) return m_window.key(key);

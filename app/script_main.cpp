@@ -34,22 +34,20 @@ void write_file(const std::string& file, const QByteArray& bytes)
 PictureOutput qt_pictures()
 {
     return {
-        .shot =
-            [](const engine::Form& form, const std::string& file) {
-                // Encoded in memory first, so that a failed write is seen, not lost in the encoder.
-                QByteArray png;
-                QBuffer buffer(&png);
-                buffer.open(QIODevice::WriteOnly);
-                if (!engine::render_form(form).save(&buffer, "PNG"))
-                    throw ScriptError("cannot draw the window for " + file);
-                write_file(file, png);
-            },
-        .save =
-            [](const engine::Picture& picture, const std::string& file) {
-                QByteArray bytes = engine::picture_bytes(picture);
-                if (bytes.isEmpty()) throw ScriptError(picture.carrier + " carries no picture file");
-                write_file(file, bytes);
-            },
+        .shot = [](const engine::Form& form, const std::string& file) {
+            // Encoded in memory first, so that a failed write is seen, not lost in the encoder.
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (!engine::render_form(form).save(&buffer, "PNG"))
+                throw ScriptError("cannot draw the window for " + file);
+            write_file(file, png);
+        },
+        .save = [](const engine::Picture& picture, const std::string& file) {
+            QByteArray bytes = engine::picture_bytes(picture);
+            if (bytes.isEmpty()) throw ScriptError(picture.carrier + " carries no picture file");
+            write_file(file, bytes);
+        },
     };
 }
 
@@ -64,7 +62,7 @@ int main(int argc, char** argv)
     // would warn on standard error, which belongs to the scenario's reports.
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         std::string runtime = "/tmp/runtime-" + std::to_string(getuid());
-        struct stat info { };
+        struct stat info {};
         if ((mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST) && stat(runtime.c_str(), &info) == 0
             && info.st_uid == getuid() && (info.st_mode & 0777) == 0700)
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);

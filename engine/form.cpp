@@ -66,8 +66,7 @@ bool Form::has_name(const std::string& name) const
 Control& Form::member(const std::string& name, int index) const
 {
     if (Control* control = find(name, index)) return *control;
-    throw RuntimeError(
-        ErrorKind::Bounds, name + "(" + std::to_string(index) + ") is not a member of " + name);
+    throw RuntimeError(ErrorKind::Bounds, name + "(" + std::to_string(index) + ") is not a member of " + name);
 }
 
 Control& Form::single(const std::string& name) const
@@ -158,8 +157,7 @@ void Form::click(Control& control)
 Control* Form::control_at(float x, float y) const
 {
     for (auto& control : m_controls)
-        if (control->visible() && control->control_class() != ControlClass::Timer
-            && control->rect().contains(x, y))
+        if (control->visible() && control->control_class() != ControlClass::Timer && control->rect().contains(x, y))
             return control.get();
     return nullptr;
 }
@@ -173,10 +171,8 @@ void Form::key(Key key)
 {
     post([this, key] {
         switch (key) {
-        case Key::Tab:
-            return move_focus(+1);
-        case Key::Backtab:
-            return move_focus(-1);
+        case Key::Tab: return move_focus(+1);
+        case Key::Backtab: return move_focus(-1);
         case Key::Space:
         case Key::Enter:
             if (auto* button = dynamic_cast<CommandButton*>(m_focus)) return raise(*button, Event::Click);
@@ -201,10 +197,8 @@ std::vector<Control*> Form::tab_stops() const
 {
     std::vector<Control*> stops;
     for (auto& control : m_controls)
-        if (control->takes_focus() && control->visible() && control->tab_index() >= 0)
-            stops.push_back(control.get());
-    std::stable_sort(
-        stops.begin(), stops.end(), [](Control* a, Control* b) { return a->tab_index() < b->tab_index(); });
+        if (control->takes_focus() && control->visible() && control->tab_index() >= 0) stops.push_back(control.get());
+    std::stable_sort(stops.begin(), stops.end(), [](Control* a, Control* b) { return a->tab_index() < b->tab_index(); });
     return stops;
 }
 
@@ -219,16 +213,16 @@ void Form::set_focus(Control* control)
 
 namespace {
 
-    // The control `step` places from `from` in `ring`, going round at either end; from
-    // outside the ring a step forward lands on the first and a step back on the last.
-    Control* step_round(const std::vector<Control*>& ring, Control* from, int step)
-    {
-        if (ring.empty()) return nullptr;
-        auto at = std::find(ring.begin(), ring.end(), from);
-        int here = at == ring.end() ? (step > 0 ? -1 : 0) : int(at - ring.begin());
-        int count = int(ring.size());
-        return ring[size_t(((here + step) % count + count) % count)];
-    }
+// The control `step` places from `from` in `ring`, going round at either end; from
+// outside the ring a step forward lands on the first and a step back on the last.
+Control* step_round(const std::vector<Control*>& ring, Control* from, int step)
+{
+    if (ring.empty()) return nullptr;
+    auto at = std::find(ring.begin(), ring.end(), from);
+    int here = at == ring.end() ? (step > 0 ? -1 : 0) : int(at - ring.begin());
+    int count = int(ring.size());
+    return ring[size_t(((here + step) % count + count) % count)];
+}
 
 } // namespace
 

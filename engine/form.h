@@ -48,7 +48,8 @@ public:
 
     // -- Building from a definition; raises nothing.
     // Controls are added from the topmost to the bottommost.
-    template<typename T> T& add(std::string name, std::optional<int> index)
+    template<typename T>
+    T& add(std::string name, std::optional<int> index)
     {
         auto control = std::make_unique<T>(*this, std::move(name), index);
         T& added = *control;
@@ -72,7 +73,8 @@ public:
     // From the topmost to the bottommost.
     const std::vector<std::unique_ptr<Control>>& controls() const { return m_controls; }
     // Every control of one class, from the topmost to the bottommost.
-    template<typename T> std::vector<T*> controls_of() const
+    template<typename T>
+    std::vector<T*> controls_of() const
     {
         std::vector<T*> found;
         for (auto& control : m_controls)

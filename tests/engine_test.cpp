@@ -71,10 +71,7 @@ struct SmallWindow {
 
     CommandButton& front() { return static_cast<CommandButton&>(form.single("Front")); }
     CommandButton& hidden() { return static_cast<CommandButton&>(form.single("Hidden")); }
-    OptionButton& option(int k)
-    {
-        return static_cast<OptionButton&>(form.single("Option" + std::to_string(k)));
-    }
+    OptionButton& option(int k) { return static_cast<OptionButton&>(form.single("Option" + std::to_string(k))); }
     Label& tick() { return static_cast<Label&>(form.single("Tick")); }
     Timer& fast() { return static_cast<Timer&>(form.single("Fast")); }
 
@@ -93,8 +90,7 @@ TEST_F(Engine, BuildingRaisesNothingAndLoadRunsFirst)
     EXPECT_TRUE(form.unbound_handlers().empty());
     form.load(clock);
     EXPECT_EQ(log, Log { "load" });
-    EXPECT_EQ(form.focus(), &front())
-        << "the first visible tab stop; the hidden button never takes the focus";
+    EXPECT_EQ(form.focus(), &front()) << "the first visible tab stop; the hidden button never takes the focus";
 }
 
 TEST_F(Engine, CaptionWritesRaiseChangeOnlyWhenTheTextChanges)
@@ -135,12 +131,12 @@ TEST_F(Engine, OptionsFormOneGroup)
 TEST_F(Engine, ClicksReachTheTopmostVisibleControl)
 {
     form.load(clock);
-    form.click_at(1100, 100); // card 0, above the image beneath it
-    form.click_at(1550, 100); // card 1
-    form.click_at(1450, 100); // between the cards: the image beneath has no handler
-    form.click_at(100, 100); // the front button, over the hidden one
-    form.click_at(-10, 100); // outside everything
-    form.click(hidden()); // hidden: nothing
+    form.click_at(1100, 100);        // card 0, above the image beneath it
+    form.click_at(1550, 100);        // card 1
+    form.click_at(1450, 100);        // between the cards: the image beneath has no handler
+    form.click_at(100, 100);         // the front button, over the hidden one
+    form.click_at(-10, 100);         // outside everything
+    form.click(hidden());            // hidden: nothing
     EXPECT_EQ(log, (Log { "load", "card 0", "card 1", "front in", "hidden", "front out" }));
 }
 

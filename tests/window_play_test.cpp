@@ -92,8 +92,7 @@ TEST_F(WindowPlay, ClicksOnTheBoardAndOutsideTheCardsChangeNothing)
 {
     const QImage before = view.grab().toImage();
     // Between two cards of the top row, and on the board below the grid.
-    QTest::mouseClick(
-        &view, Qt::LeftButton, Qt::NoModifier, QPoint(1560 / 15 + 1395 / 15 + 1, 420 / 15 + 40));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(1560 / 15 + 1395 / 15 + 1, 420 / 15 + 40));
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 530));
     QApplication::processEvents();
     EXPECT_EQ(view.grab().toImage(), before);

@@ -18,8 +18,7 @@
 namespace engine {
 
 FormView::FormView(Form& form)
-    : QWidget(nullptr,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
     , m_form(form)
 {
@@ -27,8 +26,7 @@ FormView::FormView(Form& form)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 
-    m_form.on_invalidate
-        = [this](const Rect& twips) { update(on_client(m_form, twips).adjusted(-1, -1, 1, 1)); };
+    m_form.on_invalidate = [this](const Rect& twips) { update(on_client(m_form, twips).adjusted(-1, -1, 1, 1)); };
     m_form.on_unload = [this] {
         close();
         QApplication::exit(0);
@@ -70,15 +68,9 @@ void FormView::mousePressEvent(QMouseEvent* event)
 void FormView::keyPressEvent(QKeyEvent* event)
 {
     static const std::pair<int, Key> keys[] = {
-        { Qt::Key_Space, Key::Space },
-        { Qt::Key_Return, Key::Enter },
-        { Qt::Key_Enter, Key::Enter },
-        { Qt::Key_Tab, Key::Tab },
-        { Qt::Key_Backtab, Key::Backtab },
-        { Qt::Key_Left, Key::Left },
-        { Qt::Key_Right, Key::Right },
-        { Qt::Key_Up, Key::Up },
-        { Qt::Key_Down, Key::Down },
+        { Qt::Key_Space, Key::Space }, { Qt::Key_Return, Key::Enter }, { Qt::Key_Enter, Key::Enter },
+        { Qt::Key_Tab, Key::Tab }, { Qt::Key_Backtab, Key::Backtab }, { Qt::Key_Left, Key::Left },
+        { Qt::Key_Right, Key::Right }, { Qt::Key_Up, Key::Up }, { Qt::Key_Down, Key::Down },
     };
     for (auto [qt_key, key] : keys) {
         if (event->key() == qt_key) {
@@ -98,8 +90,7 @@ void FormView::closeEvent(QCloseEvent* event)
 
 void FormView::show_error(const RuntimeError& error)
 {
-    QMessageBox::critical(
-        this, QString::fromStdString(m_form.caption), QString::fromStdString(error.report()));
+    QMessageBox::critical(this, QString::fromStdString(m_form.caption), QString::fromStdString(error.report()));
     QApplication::exit(1);
 }
 
