@@ -56,8 +56,10 @@ PictureOutput qt_pictures()
 int main(int argc, char** argv)
 {
     if (!app::standard_streams_ready()) return app::output_error;
-    // No display is needed: the window is drawn only into pictures.
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Headless whatever the environment says: the window is drawn only into
+    // pictures, the same on every machine, and no platform named in the
+    // environment (one that is missing aborts Qt) is ever loaded.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Qt wants a private runtime folder; without a session there is none, and it
     // would warn on standard error, which belongs to the scenario's reports.
     if (!std::getenv("XDG_RUNTIME_DIR")) {

@@ -43,6 +43,11 @@ for args in "-platform foo" "-style x" "-platform offscreen extra"; do
     expect "arguments $args" 2 "usage: murvane-script [FILE]"
 done
 
+# Nor does the environment choose Qt's platform for the driver: it is headless.
+printf 'print GameWindow.ClientWidth\n' | QT_QPA_PLATFORM=foo "$driver" >out.txt 2>err.txt
+status=$?
+expect "QT_QPA_PLATFORM=foo" 0 ""
+
 # A script that cannot be read is an error, not an empty script.
 mkdir folder
 run '' folder
