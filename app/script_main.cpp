@@ -35,6 +35,8 @@ PictureOutput qt_pictures()
 {
     return {
         .shot = [](const engine::Form& form, const std::string& file) {
+            if (engine::client_size(form).isEmpty())
+                throw ScriptError("the window's client area is empty: there is nothing to draw into " + file);
             // Encoded in memory first, so that a failed write is seen, not lost in the encoder.
             QByteArray png;
             QBuffer buffer(&png);

@@ -90,6 +90,12 @@ if [ "$draws" = 1 ]; then
     expect "shot to a full device" 2 "line 1: cannot write /dev/full"
     run 'save GameWindow.Icon folder\n'
     expect "save onto a folder" 2 "line 1: cannot write folder"
+    run 'set GameWindow.ClientWidth 0\nshot empty.png\n'
+    expect "shot of a window of no width" 2 "line 2: the window's client area is empty"
+    if grep -q QPainter err.txt; then
+        echo "FAIL: drawing a window of no width warned: $(cat err.txt)" >&2
+        failures=$((failures + 1))
+    fi
 
     # The window's own pictures, byte for byte.
     run 'save GameWindow.Picture background.gif\nsave GameWindow.Icon icon.ico\n'

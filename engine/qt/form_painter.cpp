@@ -256,6 +256,7 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
 QImage render_form(const Form& form, qreal scale)
 {
     QSize size = client_size(form);
+    if (size.isEmpty()) return {}; // a window of no area shows nothing
     QImage image(size * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     QPainter painter(&image);
