@@ -96,7 +96,19 @@ engine::PropertyValue parse_value(engine::Property property, std::string_view te
     case Property::BackColor:
     case Property::ForeColor: return parse_color(text);
     case Property::Interval: return parse_whole<int>(text, "a whole number");
+    case Property::ClientWidth:
+    case Property::ClientHeight: {
+        // The window's size: a number the window can take, checked here so that a
+        // size out of reach is the script's error, not the game's.
+        float size = parse_float(text, "a size in twips");
+        if (!(size >= 0 && size <= engine::Form::largest_client_size))
+            throw BadValue("expected a size from 0 to "
+                + std::to_string(int(engine::Form::largest_client_size)) + " twips, not \""
+                + std::string(text) + "\"");
+        return size;
+    }
     case Property::Picture:
+    case Property::Icon:
         if (auto picture = picture_of(text)) return picture;
         throw BadValue("no picture is carried by \"" + std::string(text) + "\"");
     }

@@ -2,11 +2,10 @@
 
 #include <app/property_text.h>
 
-#include <charconv>
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -37,12 +36,41 @@ Target parse_target(const std::string& text)
 
 std::string member_text(const Target& target) { return engine::member_name(target.name, target.index); }
 
-// Splits off the first word; the rest keeps its blanks.
-std::pair<std::string, std::string> first_word(const std::string& text)
+// The blanks that separate words: spaces and tabs, any number of them.
+constexpr std::string_view blanks = " \t";
+
+std::string_view trimmed(std::string_view text)
 {
-    auto space = text.find(' ');
-    if (space == std::string::npos) return { text, "" };
-    return { text.substr(0, space), text.substr(space + 1) };
+    size_t start = text.find_first_not_of(blanks);
+    if (start == std::string_view::npos) return {};
+    return text.substr(start, text.find_last_not_of(blanks) + 1 - start);
+}
+
+// Splits off the first word of a trimmed text; the rest starts at the next word and
+// keeps the blanks inside it as written.
+std::pair<std::string_view, std::string_view> first_word(std::string_view text)
+{
+    size_t end = text.find_first_of(blanks);
+    if (end == std::string_view::npos) return { text, {} };
+    return { text.substr(0, end), trimmed(text.substr(end)) };
+}
+
+std::vector<std::string> words_of(std::string_view text)
+{
+    std::vector<std::string> words;
+    while (!text.empty()) {
+        auto [word, rest] = first_word(text);
+        words.emplace_back(word);
+        text = rest;
+    }
+    return words;
+}
+
+// A file name goes to the system as a C string, which would end at a NUL byte.
+const std::string& file_name(const std::string& file)
+{
+    if (file.find('\0') != std::string::npos) throw ScriptError("a file name cannot hold a NUL byte");
+    return file;
 }
 
 } // namespace
@@ -60,17 +88,24 @@ int ScriptDriver::run(std::istream& script)
     m_window.load(m_clock);
     if (finished_with(status)) return status;
     std::string line;
-    for (int number = 1; std::getline(script, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line[start] == '#') continue;
+    int number = 1;
+    for (; std::getline(script, line); ++number) {
+        std::string_view text = line;
+        if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark
+        if (text.ends_with('\r')) text.remove_suffix(1);
+        text = trimmed(text);
+        if (text.empty() || text.front() == '#') continue;
         try {
-            execute(line.substr(start));
+            execute(text);
         } catch (const std::runtime_error& error) { // a ScriptError, or a value the line cannot hold
             m_err << "murvane-script: line " << number << ": " << error.what() << '\n';
             return 2;
         }
         if (finished_with(status)) return status;
+    }
+    if (script.bad()) {
+        m_err << "murvane-script: line " << number << ": the script cannot be read\n";
+        return 2;
     }
     return 0;
 }
@@ -90,25 +125,28 @@ bool ScriptDriver::finished_with(int& status)
     return false;
 }
 
-void ScriptDriver::execute(const std::string& line)
+void ScriptDriver::execute(std::string_view line)
 {
-    auto [command, rest] = first_word(line);
-    auto [first, second] = first_word(rest);
-    auto words = [&](int count) {
-        bool ok = count == 1 ? !first.empty() && second.empty() : !first.empty() && !second.empty() && second.find(' ') == std::string::npos;
-        if (!ok) throw ScriptError(command + " takes " + (count == 1 ? "one argument" : "two arguments"));
-    };
-    if (command == "click") return words(1), click(first);
-    if (command == "click-at") return words(2), click_at(first, second);
-    if (command == "key") return words(1), key(first);
-    if (command == "wait") return words(1), wait(first);
-    if (command == "print") return words(1), print(first);
+    auto [word, rest] = first_word(line);
+    const std::string command(word);
     if (command == "set") {
-        if (first.empty()) throw ScriptError("set takes a target and a value");
-        return set(first, second);
+        // The value is the rest of the line, blanks inside it as written.
+        auto [target, value] = first_word(rest);
+        if (target.empty()) throw ScriptError("set takes a target and a value");
+        return set(std::string(target), std::string(value));
     }
-    if (command == "shot") return words(1), shot(first);
-    if (command == "save") return words(2), save(first, second);
+    const std::vector<std::string> args = words_of(rest);
+    auto words = [&](size_t count) {
+        if (args.size() != count)
+            throw ScriptError(command + " takes " + (count == 1 ? "one argument" : "two arguments"));
+    };
+    if (command == "click") return words(1), click(args[0]);
+    if (command == "click-at") return words(2), click_at(args[0], args[1]);
+    if (command == "key") return words(1), key(args[0]);
+    if (command == "wait") return words(1), wait(args[0]);
+    if (command == "print") return words(1), print(args[0]);
+    if (command == "shot") return words(1), shot(file_name(args[0]));
+    if (command == "save") return words(2), save(args[0], file_name(args[1]));
     throw ScriptError("unknown command \"" + command + "\"");
 }
 
@@ -130,6 +168,17 @@ engine::Property property_of(const engine::Control& control, const Target& targe
     if (!property || !engine::has_property(control, *property))
         throw ScriptError(member_text(target) + " has no property \"" + target.property + "\"");
     return *property;
+}
+
+// GameWindow.PROP: the window itself, when the target names it.
+std::optional<engine::Property> window_property(const engine::Form& form, const Target& target)
+{
+    if (target.name != form.name()) return std::nullopt;
+    if (target.index) throw ScriptError(form.name() + " is the window, not a control array");
+    auto property = engine::property_named(target.property);
+    if (!property || !engine::has_property(form, *property))
+        throw ScriptError(form.name() + " has no property \"" + target.property + "\"");
+    return property;
 }
 
 // CardLeft(N) and CardTop(N), the card-slot tables.
@@ -167,6 +216,9 @@ void ScriptDriver::wait(const std::string& milliseconds)
 {
     auto span = app::parse_whole<long long>(milliseconds, "milliseconds");
     if (span < 0) throw ScriptError("wait takes a time that is not negative");
+    if (span > longest_wait)
+        throw ScriptError("wait takes at most " + std::to_string(longest_wait) + " milliseconds (a year)");
+    if (!m_clock.can_advance(span)) throw ScriptError("wait goes past the latest time the clock can show");
     m_clock.advance(span);
 }
 
@@ -178,6 +230,10 @@ void ScriptDriver::print(const std::string& text)
         return;
     }
     Target target = parse_target(text);
+    if (auto property = window_property(m_window, target)) {
+        m_out << app::format_value(engine::read_property(m_window, *property)) << '\n';
+        return;
+    }
     if (engine::Int16* entry = slot_entry(m_window, target)) {
         m_out << entry->value() << '\n';
         return;
@@ -186,20 +242,29 @@ void ScriptDriver::print(const std::string& text)
     m_out << app::format_value(engine::read_property(control, property_of(control, target))) << '\n';
 }
 
+engine::PictureHandle ScriptDriver::picture_of(std::string_view member) const
+{
+    Target source = parse_target(std::string(member));
+    auto* image = dynamic_cast<engine::Image*>(&control_of(m_window, source));
+    return image ? image->picture() : nullptr;
+}
+
 void ScriptDriver::set(const std::string& text, const std::string& value)
 {
     Target target = parse_target(text);
+    auto picture_of = [this](std::string_view member) { return this->picture_of(member); };
+    if (auto property = window_property(m_window, target)) {
+        engine::PropertyValue parsed = app::parse_value(*property, value, picture_of);
+        m_window.run_as_event([&] { engine::write_property(m_window, *property, parsed); });
+        return;
+    }
     if (engine::Int16* entry = slot_entry(m_window, target)) {
         *entry = app::parse_whole<int16_t>(value, "a 16-bit integer");
         return;
     }
     engine::Control& control = control_of(m_window, target);
     engine::Property property = property_of(control, target);
-    engine::PropertyValue parsed = app::parse_value(property, value, [&](std::string_view member) -> engine::PictureHandle {
-        Target source = parse_target(std::string(member));
-        auto* image = dynamic_cast<engine::Image*>(&control_of(m_window, source));
-        return image ? image->picture() : nullptr;
-    });
+    engine::PropertyValue parsed = app::parse_value(property, value, picture_of);
     m_window.run_as_event([&] { engine::write_property(control, property, parsed); });
 }
 
@@ -212,9 +277,19 @@ void ScriptDriver::shot(const std::string& file)
 void ScriptDriver::save(const std::string& text, const std::string& file)
 {
     Target target = parse_target(text);
-    auto* image = dynamic_cast<engine::Image*>(&control_of(m_window, target));
-    if (!image || target.property != "Picture") throw ScriptError("save takes an image's Picture, such as Image3(2).Picture");
-    if (!image->picture()) throw ScriptError(member_text(target) + " carries no picture file");
+    const char* usage
+        = "save takes a picture, such as Image3(2).Picture, GameWindow.Picture or GameWindow.Icon";
+    engine::PictureHandle picture;
+    if (auto property = window_property(m_window, target)) {
+        if (*property != engine::Property::Picture && *property != engine::Property::Icon)
+            throw ScriptError(usage);
+        picture = std::get<engine::PictureHandle>(engine::read_property(m_window, *property));
+    } else {
+        auto* image = dynamic_cast<engine::Image*>(&control_of(m_window, target));
+        if (!image || target.property != "Picture") throw ScriptError(usage);
+        picture = image->picture();
+    }
+    if (!picture) throw ScriptError(member_text(target) + " carries no picture file");
     if (!m_pictures.save) throw ScriptError("save needs a build that carries the pictures");
-    m_pictures.save(*image->picture(), file);
+    m_pictures.save(*picture, file);
 }

@@ -1,5 +1,7 @@
 // The scenario driver: runs GameWindow headless on a virtual clock, one command a
-// line: click, click-at, key, wait, print, set, shot and save.
+// line: click, click-at, key, wait, print, set, shot and save. Words are separated
+// by any run of blanks (spaces and tabs); blanks at either end of a line, a CR
+// before its LF and a UTF-8 byte-order mark at the start of the script are ignored.
 #pragma once
 
 #include <engine/clock.h>
@@ -9,6 +11,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // A line the driver cannot carry out: it names nothing that exists, or is malformed.
 struct ScriptError : std::runtime_error {
@@ -27,8 +30,13 @@ class ScriptDriver {
 public:
     ScriptDriver(std::ostream& out, std::ostream& err, PictureOutput pictures = {});
 
+    // The longest a single wait may be, one year: longer is a script error, so that
+    // no script sets the clock running for centuries.
+    static constexpr long long longest_wait = 365LL * 24 * 60 * 60 * 1000;
+
     // Runs every line of `script`; returns the exit status: 0 when the script ran
-    // through or the window unloaded, 1 on a run-time error, 2 on a script error.
+    // through or the window unloaded, 1 on a run-time error, 2 on a script error
+    // (a script that cannot be read to its end included).
     int run(std::istream& script);
 
 private:
@@ -36,7 +44,8 @@ private:
     // error stream) or unloaded (status 0, "unloaded" printed). False while further
     // commands may run.
     bool finished_with(int& status);
-    void execute(const std::string& line);
+    // `line` has no blanks at either end and is not empty.
+    void execute(std::string_view line);
 
     void click(const std::string& target);
     void click_at(const std::string& x, const std::string& y);
@@ -46,6 +55,9 @@ private:
     void set(const std::string& target, const std::string& value);
     void shot(const std::string& file);
     void save(const std::string& target, const std::string& file);
+
+    // The picture a member name such as Image3(2) stands for, for `set ... .Picture`.
+    engine::PictureHandle picture_of(std::string_view member) const;
 
     std::ostream& m_out;
     std::ostream& m_err;

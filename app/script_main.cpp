@@ -5,6 +5,7 @@
 #include <engine/qt/form_painter.h>
 #include <engine/qt/picture_store.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,23 +18,36 @@
 
 namespace {
 
+// Every byte reaches the file, or the reason it did not is the script's error: a
+// full disk shows only when the file is flushed and closed.
 void write_file(const std::string& file, const QByteArray& bytes)
 {
     QFile out(QString::fromStdString(file));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
-        throw ScriptError("cannot write " + file);
+    bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
+    if (written) {
+        out.close();
+        written = out.error() == QFileDevice::NoError;
+    }
+    if (!written) throw ScriptError("cannot write " + file + ": " + out.errorString().toStdString());
 }
 
 PictureOutput qt_pictures()
 {
     return {
         .shot = [](const engine::Form& form, const std::string& file) {
+            if (engine::client_size(form).isEmpty())
+                throw ScriptError("the window's client area is empty: there is nothing to draw into " + file);
             if (auto missing = engine::missing_picture_files(form); !missing.empty())
                 throw ScriptError("the window's picture " + missing.front() + " is not carried by this program");
-            QImage image = engine::render_form(form);
+            // Encoded in memory first, so that a failed write is seen, not lost in the encoder.
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            bool drawn = engine::render_form(form).save(&buffer, "PNG");
             if (auto broken = engine::take_undecodable_picture())
                 throw ScriptError("the picture " + *broken + " does not decode");
-            if (!image.save(QString::fromStdString(file), "PNG")) throw ScriptError("cannot write " + file);
+            if (!drawn) throw ScriptError("cannot draw the window for " + file);
+            write_file(file, png);
         },
         .save = [](const engine::Picture& picture, const std::string& file) {
             QByteArray bytes = engine::picture_bytes(picture);
@@ -47,8 +61,11 @@ PictureOutput qt_pictures()
 
 int main(int argc, char** argv)
 {
-    // No display is needed: the window is drawn only into pictures.
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!app::standard_streams_ready()) return app::output_error;
+    // Headless whatever the environment says: the window is drawn only into
+    // pictures, the same on every machine, and no platform named in the
+    // environment (one that is missing aborts Qt) is ever loaded.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Qt wants a private runtime folder; without a session there is none, and it
     // would warn on standard error, which belongs to the scenario's reports.
     if (!std::getenv("XDG_RUNTIME_DIR")) {

@@ -2,6 +2,7 @@
 
 #include <engine/control.h>
 #include <engine/form.h>
+#include <engine/verify.h>
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@ void VirtualClock::restart(Timer& timer)
 
 void VirtualClock::advance(Millis span)
 {
+    VERIFY(can_advance(span));
     const Millis target = m_now + span;
     while (!m_form.ended()) {
         auto next = std::min_element(m_armed.begin(), m_armed.end(), [](const Armed& a, const Armed& b) {

@@ -2,6 +2,7 @@
 // the handlers: the real window drives it with real timers, tests with virtual time.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +29,15 @@ public:
     {
     }
 
+    // The latest time the clock can reach: a timer started then is still due
+    // within what a Millis holds.
+    static constexpr Millis latest = INT64_MAX - INT_MAX;
+
     Millis now() const { return m_now; }
-    // Moves from t to t + span, raising every tick due in (t, t + span].
+    // Whether `span` is a time the clock can move by: not negative, and no later than `latest`.
+    bool can_advance(Millis span) const { return span >= 0 && span <= latest - m_now; }
+    // Moves from t to t + span, raising every tick due in (t, t + span]; `span`
+    // must be one can_advance allows.
     void advance(Millis span);
 
     void restart(Timer&) override;

@@ -270,4 +270,9 @@ void Form::invalidate(const Rect& box) const
     if (on_invalidate) on_invalidate(box);
 }
 
+void Form::window_changed() const
+{
+    if (on_window_changed) on_window_changed();
+}
+
 } // namespace engine

@@ -29,12 +29,18 @@ public:
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
-    // -- The window's own properties.
+    const std::string& name() const { return m_name; }
+
+    // -- The window's own properties. The definition sets them as it builds the
+    // window; later writes go through write_property, which tells whoever shows it.
     std::string caption;
-    float client_width = 0;
+    float client_width = 0; // twips, from 0 to largest_client_size
     float client_height = 0;
     PictureHandle background;
     PictureHandle icon;
+    // The widest and tallest client area a window may have, in twips: 8192 pixels
+    // at 96 dots per inch, more than any screen shows and few enough to draw.
+    static constexpr float largest_client_size = 8192 * twips_per_pixel;
 
     // -- Building from a definition; raises nothing.
     // Controls are added from the topmost to the bottommost.
@@ -112,9 +118,13 @@ public:
     std::function<void()> on_unload;
     std::function<void(const RuntimeError&)> on_error;
     std::function<void(Control*)> on_focus;
+    // One of the window's own properties (caption, client size, pictures) was written.
+    std::function<void()> on_window_changed;
 
     // Called by controls whose look changed.
     void invalidate(const Rect& box) const;
+    // Called when one of the window's own properties was written.
+    void window_changed() const;
     // Called by an option being selected: clears the others of the window.
     void clear_options_except(const OptionButton&);
     // Called by a timer whose interval was written.

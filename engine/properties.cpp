@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Property>, 11> names { {
+constexpr std::array<std::pair<std::string_view, Property>, 14> names { {
     { "Left", Property::Left },
     { "Top", Property::Top },
     { "Width", Property::Width },
@@ -22,6 +22,9 @@ constexpr std::array<std::pair<std::string_view, Property>, 11> names { {
     { "ForeColor", Property::ForeColor },
     { "Interval", Property::Interval },
     { "Picture", Property::Picture },
+    { "ClientWidth", Property::ClientWidth },
+    { "ClientHeight", Property::ClientHeight },
+    { "Icon", Property::Icon },
 } };
 
 void require(const Control& control, Property property)
@@ -29,6 +32,22 @@ void require(const Control& control, Property property)
     if (!has_property(control, property))
         throw RuntimeError(ErrorKind::Access,
             control.member_name() + " has no property " + std::string(property_name(property)));
+}
+
+void require(const Form& form, Property property)
+{
+    if (!has_property(form, property))
+        throw RuntimeError(ErrorKind::Access, form.name() + " has no property " + std::string(property_name(property)));
+}
+
+// A client size the window can take, or an Overflow error naming the property.
+float checked_client_size(const Form& form, Property property, float twips)
+{
+    if (!(twips >= 0 && twips <= Form::largest_client_size)) // NaN fails both
+        throw RuntimeError(ErrorKind::Overflow,
+            form.name() + "." + std::string(property_name(property)) + " takes 0 to "
+                + std::to_string(int(Form::largest_client_size)) + " twips");
+    return twips;
 }
 
 template<typename T>
@@ -79,8 +98,23 @@ bool has_property(const Control& control, Property property)
     case Property::ForeColor: return captioned;
     case Property::Interval: return timer;
     case Property::Picture: return kind == ControlClass::Image;
+    case Property::ClientWidth:
+    case Property::ClientHeight:
+    case Property::Icon: return false; // the window's own
     }
     return false;
+}
+
+bool has_property(const Form&, Property property)
+{
+    switch (property) {
+    case Property::Caption:
+    case Property::ClientWidth:
+    case Property::ClientHeight:
+    case Property::Picture:
+    case Property::Icon: return true;
+    default: return false;
+    }
 }
 
 PropertyValue read_property(const Control& control, Property property)
@@ -100,6 +134,9 @@ PropertyValue read_property(const Control& control, Property property)
     case Property::ForeColor: return as<CaptionedControl>(control).fore_color();
     case Property::Interval: return as<Timer>(control).interval();
     case Property::Picture: return as<Image>(control).picture();
+    case Property::ClientWidth:
+    case Property::ClientHeight:
+    case Property::Icon: break; // require() refused them
     }
     VERIFY(false);
 }
@@ -123,7 +160,48 @@ void write_property(Control& control, Property property, const PropertyValue& va
     case Property::ForeColor: return as<CaptionedControl>(control).set_fore_color(std::get<Color>(value));
     case Property::Interval: return as<Timer>(control).set_interval(std::get<int>(value));
     case Property::Picture: return as<Image>(control).set_picture(std::get<PictureHandle>(value));
+    case Property::ClientWidth:
+    case Property::ClientHeight:
+    case Property::Icon: break; // require() refused them
     }
+}
+
+PropertyValue read_property(const Form& form, Property property)
+{
+    require(form, property);
+    switch (property) {
+    case Property::Caption: return form.caption;
+    case Property::ClientWidth: return form.client_width;
+    case Property::ClientHeight: return form.client_height;
+    case Property::Picture: return form.background;
+    case Property::Icon: return form.icon;
+    default: break; // require() refused the rest
+    }
+    VERIFY(false);
+}
+
+void write_property(Form& form, Property property, const PropertyValue& value)
+{
+    require(form, property);
+    switch (property) {
+    case Property::Caption:
+        form.caption = std::get<std::string>(value);
+        break;
+    case Property::ClientWidth:
+        form.client_width = checked_client_size(form, property, std::get<float>(value));
+        break;
+    case Property::ClientHeight:
+        form.client_height = checked_client_size(form, property, std::get<float>(value));
+        break;
+    case Property::Picture:
+        form.background = std::get<PictureHandle>(value);
+        break;
+    case Property::Icon:
+        form.icon = std::get<PictureHandle>(value);
+        break;
+    default: VERIFY(false); // require() refused the rest
+    }
+    form.window_changed();
 }
 
 } // namespace engine

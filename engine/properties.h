@@ -1,9 +1,10 @@
 // Properties by name, typed: what the scenario driver and other front ends read
-// and write. A property the control does not have is the engine's access error,
-// for reading and writing alike.
+// and write, of a control or of the window itself. A property the control or the
+// window does not have is the engine's access error, for reading and writing alike.
 #pragma once
 
 #include <engine/control.h>
+#include <engine/form.h>
 
 #include <optional>
 #include <string>
@@ -12,14 +13,33 @@
 
 namespace engine {
 
-enum class Property { Left, Top, Width, Height, Visible, Value, Caption, BackColor, ForeColor, Interval, Picture };
+enum class Property {
+    Left,
+    Top,
+    Width,
+    Height,
+    Visible,
+    Value,
+    Caption,
+    BackColor,
+    ForeColor,
+    Interval,
+    Picture,
+    // The window's own, with Caption and Picture (its background).
+    ClientWidth,
+    ClientHeight,
+    Icon,
+};
 
 std::optional<Property> property_named(std::string_view name);
 std::string_view property_name(Property);
 bool has_property(const Control&, Property);
+// The window has Caption, ClientWidth, ClientHeight, Picture (its background) and Icon.
+bool has_property(const Form&, Property);
 
 // A property's value, of the type the property has: bool (Visible, Value), float
-// (positions), int (Interval), Color, std::string (Caption) or a picture.
+// (positions and the client size), int (Interval), Color, std::string (Caption) or
+// a picture.
 using PropertyValue = std::variant<bool, float, int, Color, std::string, PictureHandle>;
 
 // The value as a handler would read it; a property the control lacks is an Access error.
@@ -29,5 +49,11 @@ PropertyValue read_property(const Control&, Property);
 // button raises Click. A property the control lacks is an Access error; a value of
 // the wrong type is a bug of the caller.
 void write_property(Control&, Property, const PropertyValue&);
+
+// The window's own properties, read and written alike. A write raises no event and
+// tells whoever shows the window; a client size that is not a number from 0 to
+// Form::largest_client_size is an Overflow error, and the size stays as it was.
+PropertyValue read_property(const Form&, Property);
+void write_property(Form&, Property, const PropertyValue&);
 
 } // namespace engine

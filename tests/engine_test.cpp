@@ -3,11 +3,14 @@
 #include <engine/control_array.h>
 #include <engine/convert.h>
 #include <engine/form.h>
+#include <engine/properties.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <new>
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -268,6 +271,40 @@ TEST(KeyNames, EachKeyHasOneNameAndEachNameOneKey)
     EXPECT_EQ(key_named("down"), Key::Down);
     for (const char* unknown : { "", "Space", " space", "shift", "f5" })
         EXPECT_FALSE(key_named(unknown)) << unknown;
+}
+
+TEST_F(Engine, TheWindowsOwnPropertiesReadAndWriteAlikeAndTellTheView)
+{
+    int told = 0;
+    form.on_window_changed = [&] { ++told; };
+    form.client_width = 14310;
+    write_property(form, Property::Caption, std::string("Pairs  of ten"));
+    write_property(form, Property::ClientHeight, 600.0f);
+    EXPECT_EQ(std::get<std::string>(read_property(form, Property::Caption)), "Pairs  of ten");
+    EXPECT_EQ(std::get<float>(read_property(form, Property::ClientHeight)), 600.0f);
+    EXPECT_EQ(told, 2);
+    for (float size : { -1.0f, Form::largest_client_size + 1, std::numeric_limits<float>::quiet_NaN() })
+        EXPECT_THROW(write_property(form, Property::ClientWidth, size), RuntimeError) << size;
+    EXPECT_EQ(form.client_width, 14310) << "a size refused leaves the window as it was";
+    EXPECT_EQ(told, 2);
+    try {
+        read_property(form, Property::Left);
+        ADD_FAILURE() << "the window has no Left";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::Access);
+    }
+    EXPECT_FALSE(has_property(tick(), Property::ClientWidth)) << "a control has no client size";
+}
+
+TEST_F(Engine, TheClockRefusesATimeItCannotHold)
+{
+    form.load(clock);
+    EXPECT_TRUE(clock.can_advance(0));
+    EXPECT_FALSE(clock.can_advance(-1));
+    EXPECT_FALSE(clock.can_advance(std::numeric_limits<Millis>::max()));
+    clock.advance(1000);
+    EXPECT_TRUE(clock.can_advance(VirtualClock::latest - 1000));
+    EXPECT_FALSE(clock.can_advance(VirtualClock::latest - 999)) << "the time already passed counts";
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 // Plays a whole round in the real window's widget, through its own mouse and key
 // events, and checks what the child would see in grabs of the window.
+#include <engine/properties.h>
+#include <engine/qt/form_painter.h>
+#include <engine/qt/form_view.h>
+#include <game/game_window.h>
+
 #include <QApplication>
 #include <QTest>
 
@@ -106,6 +111,17 @@ TEST_F(WindowPlay, TheWindowIsAFixedDialogOfTheClientSize)
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(view.windowTitle(), QString::fromUtf8("Murvane  أ/ Orvessin"));
+}
+
+TEST_F(WindowPlay, TheFrameFollowsTheWindowsOwnPropertiesWhenWritten)
+{
+    window.run_as_event([&] {
+        engine::write_property(window, engine::Property::Caption, std::string("Pairs  of ten"));
+        engine::write_property(window, engine::Property::ClientWidth, 600.0f * engine::twips_per_pixel);
+    });
+    EXPECT_EQ(view.windowTitle(), QString("Pairs  of ten"));
+    EXPECT_EQ(view.size(), QSize(600, 607));
+    EXPECT_EQ(view.minimumSize(), view.maximumSize()) << "still not resizable";
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include <engine/qt/form_painter.h>
 
+#include <engine/qt/caption_fit_cache.h>
 #include <engine/qt/picture_store.h>
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -41,10 +41,12 @@ int design_pixel_size(const Font& font) { return qRound(font.points * 96.0 / 72.
 // that no caption is clipped.
 int fitted_pixel_size(const Font& font, const QString& text, qreal room)
 {
-    static QHash<QString, int> fitted;
-    QString key = QString::fromStdString(font.face) + QChar(font.bold ? 'B' : 'R') + QString::number(font.points)
-        + QChar('/') + QString::number(room) + QChar('/') + text;
-    if (auto found = fitted.find(key); found != fitted.end()) return *found;
+    // Room for every caption of the window many times over; a 1 MB caption a script
+    // sets is measured each time it is drawn instead.
+    static CaptionFitCache fitted(512, 64 * 1024);
+    QString key = QString::fromStdString(font.face) + QChar(font.bold ? 'B' : 'R')
+        + QString::number(font.points) + QChar('/') + QString::number(room) + QChar('/') + text;
+    if (auto found = fitted.find(key)) return *found;
     int size = design_pixel_size(font);
     while (size > 8 && QFontMetricsF(caption_font(font, size)).horizontalAdvance(text) > room) --size;
     fitted.insert(key, size);
@@ -254,6 +256,7 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
 QImage render_form(const Form& form, qreal scale)
 {
     QSize size = client_size(form);
+    if (size.isEmpty()) return {}; // a window of no area shows nothing
     QImage image(size * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     QPainter painter(&image);

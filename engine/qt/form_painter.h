@@ -23,7 +23,8 @@ QSize client_size(const Form&);
 // Paints the part of the client area inside `dirty` (pixels).
 void paint_form(QPainter&, const Form&, const QRectF& dirty);
 
-// The client area as a person sees it, at `scale` times its size.
+// The client area as a person sees it, at `scale` times its size; a null image
+// for a client area of no width or no height.
 QImage render_form(const Form&, qreal scale = 1.0);
 
 } // namespace engine

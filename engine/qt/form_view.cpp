@@ -22,9 +22,7 @@ FormView::FormView(Form& form)
             | Qt::WindowCloseButtonHint)
     , m_form(form)
 {
-    setFixedSize(client_size(form));
-    setWindowTitle(QString::fromStdString(form.caption));
-    if (form.icon) setWindowIcon(picture_icon(*form.icon));
+    show_window_properties();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -35,6 +33,7 @@ FormView::FormView(Form& form)
     };
     m_form.on_error = [this](const RuntimeError& error) { show_error(error); };
     m_form.on_focus = [this](Control* control) { announce_focus(this, control); };
+    m_form.on_window_changed = [this] { show_window_properties(); };
     install_form_accessibility();
 }
 
@@ -44,6 +43,15 @@ FormView::~FormView()
     m_form.on_unload = nullptr;
     m_form.on_error = nullptr;
     m_form.on_focus = nullptr;
+    m_form.on_window_changed = nullptr;
+}
+
+void FormView::show_window_properties()
+{
+    setFixedSize(client_size(m_form));
+    setWindowTitle(QString::fromStdString(m_form.caption));
+    setWindowIcon(m_form.icon ? picture_icon(*m_form.icon) : QIcon());
+    update();
 }
 
 void FormView::center_on_screen()

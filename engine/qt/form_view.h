@@ -30,6 +30,9 @@ protected:
     void closeEvent(QCloseEvent*) override;
 
 private:
+    // The frame shows the window's own properties: its caption as the title, its
+    // client size, its icon; the client area its background.
+    void show_window_properties();
     void show_error(const RuntimeError&);
     void show_failure(const std::string& report);
 
