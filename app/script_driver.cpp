@@ -1,6 +1,7 @@
 #include <app/script_driver.h>
 
 #include <app/property_text.h>
+#include <window/board.h>
 
 #include <charconv>
 #include <istream>
@@ -55,6 +56,7 @@ ScriptDriver::ScriptDriver(std::ostream& out, std::ostream& err, PictureOutput p
     , m_err(err)
     , m_pictures(std::move(pictures))
 {
+    m_window.set_board(window::board);
 }
 
 int ScriptDriver::run(std::istream& script)
@@ -98,7 +100,8 @@ void ScriptDriver::execute(const std::string& line)
     auto [command, rest] = first_word(line);
     auto [first, second] = first_word(rest);
     auto words = [&](int count) {
-        bool ok = count == 1 ? !first.empty() && second.empty() : !first.empty() && !second.empty() && second.find(' ') == std::string::npos;
+        bool ok = count == 1 ? !first.empty() && second.empty()
+                             : !first.empty() && !second.empty() && second.find(' ') == std::string::npos;
         if (!ok) throw ScriptError(command + " takes " + (count == 1 ? "one argument" : "two arguments"));
     };
     if (command == "click") return words(1), click(first);
@@ -139,7 +142,8 @@ engine::Property property_of(const engine::Control& control, const Target& targe
 engine::Int16* slot_entry(game::GameWindow& window, const Target& target)
 {
     if (target.name != "CardLeft" && target.name != "CardTop") return nullptr;
-    if (!target.index || !target.property.empty()) throw ScriptError(target.name + " takes an index, such as (1)");
+    if (!target.index || !target.property.empty())
+        throw ScriptError(target.name + " takes an index, such as (1)");
     if (*target.index < 1 || *target.index > 20) throw ScriptError(member_text(target) + " is outside 1..20");
     auto& table = target.name == "CardLeft" ? window.CardLeft : window.CardTop;
     return &table(*target.index);
@@ -162,9 +166,15 @@ void ScriptDriver::click_at(const std::string& x, const std::string& y)
 void ScriptDriver::key(const std::string& name)
 {
     static const std::pair<const char*, engine::Key> keys[] = {
-        { "space", engine::Key::Space }, { "enter", engine::Key::Enter }, { "tab", engine::Key::Tab },
-        { "backtab", engine::Key::Backtab }, { "left", engine::Key::Left }, { "right", engine::Key::Right },
-        { "up", engine::Key::Up }, { "down", engine::Key::Down },
+        { "space", engine::Key::Space },
+        { "enter", engine::Key::Enter },
+        { "tab", engine::Key::Tab },
+        { "backtab", engine::Key::Backtab },
+        { "left", engine::Key::Left },
+        { "right", engine::Key::Right },
+        { "up", engine::Key::Up },
+        { "down", engine::Key::Down },
+        { "f6", engine::Key::F6 },
     };
     for (auto [text, key] : keys)
         if (name == text) return m_window.key(key);
@@ -185,6 +195,11 @@ void ScriptDriver::print(const std::string& text)
         m_out << (focus ? focus->member_name() : "(none)") << '\n';
         return;
     }
+    if (text == "cursor") {
+        engine::Control* card = m_window.cursor();
+        m_out << (card ? card->member_name() : m_window.in_board() ? "(no card)" : "(outside)") << '\n';
+        return;
+    }
     Target target = parse_target(text);
     if (engine::Int16* entry = slot_entry(m_window, target)) {
         m_out << entry->value() << '\n';
@@ -203,11 +218,12 @@ void ScriptDriver::set(const std::string& text, const std::string& value)
     }
     engine::Control& control = control_of(m_window, target);
     engine::Property property = property_of(control, target);
-    engine::PropertyValue parsed = app::parse_value(property, value, [&](std::string_view member) -> engine::PictureHandle {
-        Target source = parse_target(std::string(member));
-        auto* image = dynamic_cast<engine::Image*>(&control_of(m_window, source));
-        return image ? image->picture() : nullptr;
-    });
+    engine::PropertyValue parsed
+        = app::parse_value(property, value, [&](std::string_view member) -> engine::PictureHandle {
+              Target source = parse_target(std::string(member));
+              auto* image = dynamic_cast<engine::Image*>(&control_of(m_window, source));
+              return image ? image->picture() : nullptr;
+          });
     m_window.run_as_event([&] { engine::write_property(control, property, parsed); });
 }
 
@@ -221,7 +237,8 @@ void ScriptDriver::save(const std::string& text, const std::string& file)
 {
     Target target = parse_target(text);
     auto* image = dynamic_cast<engine::Image*>(&control_of(m_window, target));
-    if (!image || target.property != "Picture") throw ScriptError("save takes an image's Picture, such as Image3(2).Picture");
+    if (!image || target.property != "Picture")
+        throw ScriptError("save takes an image's Picture, such as Image3(2).Picture");
     if (!image->picture()) throw ScriptError(member_text(target) + " carries no picture file");
     if (!m_pictures.save) throw ScriptError("save needs a build that carries the pictures");
     m_pictures.save(*image->picture(), file);

@@ -1,5 +1,6 @@
 // What assistive technology sees of a form: its buttons and options by caption or
-// name, and its clickable pictures by what they show (nothing for a card back).
+// name, its clickable pictures by what they show, a face-down card by its place;
+// the focus as the keyboard has it, on a tab stop or on the card under the cursor.
 #pragma once
 
 #include <engine/form.h>
