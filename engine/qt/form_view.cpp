@@ -81,6 +81,9 @@ void FormView::set_full_screen(bool full)
     } else {
         showNormal();
         fit_to_screen();
+        // Framed again by the window manager in a moment: placed once more then.
+        m_frame_checks = 0;
+        QTimer::singleShot(40, this, [this] { place_in_frame(); });
     }
 }
 
@@ -136,7 +139,8 @@ void FormView::paintEvent(QPaintEvent* event)
     painter.scale(m_scale, m_scale);
     QRectF dirty(
         (QRectF(event->rect()).topLeft() - m_offset) / m_scale, QRectF(event->rect()).size() / m_scale);
-    paint_form(painter, m_form, dirty);
+    dirty &= QRectF(QPointF(0, 0), QSizeF(client_size(m_form)));
+    if (!dirty.isEmpty()) paint_form(painter, m_form, dirty);
 }
 
 // -- Input -------------------------------------------------------------------
