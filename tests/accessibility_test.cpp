@@ -53,15 +53,20 @@ TEST_F(Accessibility, EveryFocusableControlHasAName)
     EXPECT_EQ(root->text(QAccessible::Name), QString::fromUtf8("Murvane  أ/ Orvessin"));
 
     std::map<QString, QAccessible::Role> seen;
-    int focusable = 0;
+    int focusable = 0, cards = 0;
     for (int i = 0; i < root->childCount(); ++i) {
         QAccessibleInterface* child = root->child(i);
         if (!child->state().focusable) continue;
-        ++focusable;
         EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << "child " << i;
+        if (child->role() == QAccessible::Graphic) {
+            ++cards;
+            continue;
+        }
+        ++focusable;
         seen[child->text(QAccessible::Name)] = child->role();
     }
     EXPECT_EQ(focusable, 18) << "replay, ten options, exit and six swatches";
+    EXPECT_EQ(cards, 20) << "and the cards, which the card cursor reaches";
     EXPECT_EQ(seen[QString::fromUtf8("اعادة اللعبة")], QAccessible::Button);
     EXPECT_EQ(seen[QString::fromUtf8("خروج")], QAccessible::Button);
     EXPECT_EQ(seen[QString::fromUtf8("الرقم والشكل  (عربي1)")], QAccessible::RadioButton);

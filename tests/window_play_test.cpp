@@ -187,6 +187,24 @@ TEST_F(WindowPlay, AClickActsOnReleaseOverTheSameControl)
     EXPECT_EQ(window.focus(), &window.Option3());
 }
 
+TEST_F(WindowPlay, ThePointerIsAHandOverWhatAnswersAClick)
+{
+    struct Place {
+        QPoint at;
+        Qt::CursorShape shape;
+    };
+    const Place places[] = {
+        { box_of(window.Image1(3)).center(), Qt::PointingHandCursor },
+        { QPoint(300, 530), Qt::ArrowCursor }, // the board below the cards
+        { box_of(window.Command3()).center(), Qt::PointingHandCursor },
+        { box_of(window.Option5()).center(), Qt::PointingHandCursor },
+    };
+    for (auto [at, shape] : places) {
+        QTest::mouseMove(&view, at);
+        EXPECT_EQ(view.cursor().shape(), shape) << at.x() << ", " << at.y();
+    }
+}
+
 TEST_F(WindowPlay, TheBoardIsPlayedWithTheKeyboard)
 {
     QTest::keyClick(&view, Qt::Key_F6);

@@ -84,7 +84,8 @@ namespace {
         {
             QAccessible::State state;
             state.invisible = !m_control.visible();
-            state.focusable = m_control.takes_focus();
+            // A card of the board takes the keyboard's card cursor.
+            state.focusable = m_control.takes_focus() || m_control.form().board_place(m_control).has_value();
             state.focused = m_control.form().keyboard_target() == &m_control;
             if (auto* option = dynamic_cast<const OptionButton*>(&m_control)) {
                 state.checkable = true;
