@@ -2,9 +2,10 @@
 # debian_package_test.sh CPACK BUILD_DIR
 #
 # Builds the Debian package with CPack, unpacks it into a fresh directory tree
-# with dpkg -x, checks its control fields and where its files land, then
-# starts the unpacked game on the offscreen platform: it must still be running
-# two seconds later, without a crash or a run-time error.
+# with dpkg -x, checks its control fields and where its files land (the
+# copyright and changelog too, as Debian policy asks), then starts the unpacked
+# game on the offscreen platform: it must still be running two seconds later,
+# without a crash or a run-time error.
 set -euo pipefail
 cpack_command=$1 build=$2
 

@@ -2,9 +2,10 @@
 # install_tree_test.sh CMAKE BUILD_DIR
 #
 # `cmake --install` into an empty prefix, then checks that the game, its
-# desktop entry, its icons and its AppStream metainfo are each in their
-# standard place, agree with one another, and pass desktop-file-validate and
-# appstreamcli validate (no network).
+# desktop entry, its icons, its AppStream metainfo, its copyright and its
+# changelog are each in their standard place, agree with one another, and pass
+# desktop-file-validate, appstreamcli validate (no network) and
+# dpkg-parsechangelog.
 set -euo pipefail
 cmake_command=$1 build=$2
 
