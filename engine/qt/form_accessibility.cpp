@@ -188,4 +188,13 @@ void announce_focus(QWidget* view, Control* control)
     QAccessible::updateAccessibility(&event);
 }
 
+void announce_name(QWidget* view, Control* control)
+{
+    if (!control || !QAccessible::isActive()) return;
+    auto* form = static_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(view));
+    if (!form) return;
+    QAccessibleEvent event(form->interface_of(*control), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace engine

@@ -14,5 +14,7 @@ void install_form_accessibility();
 
 // Tells assistive technology that the focus moved to `control` inside `view`.
 void announce_focus(QWidget* view, Control* control);
+// Tells it that what `control` says changed (a card under the cursor turned over).
+void announce_name(QWidget* view, Control* control);
 
 } // namespace engine

@@ -195,6 +195,9 @@ void FormView::keyPressEvent(QKeyEvent* event)
     for (auto [qt_key, key] : keys) {
         if (event->key() == qt_key) {
             m_form.key(key);
+            // A card turned under the cursor now says what it shows.
+            if ((key == Key::Space || key == Key::Enter) && m_form.cursor())
+                announce_name(this, m_form.cursor());
             return;
         }
     }
