@@ -1,8 +1,9 @@
 #include <app/game_start.h>
 
 #include <engine/qt/form_view.h>
-#include <game/game_window.h>
 #include <engine/qt/qt_clock.h>
+#include <game/game_window.h>
+#include <window/board.h>
 
 #include <engine/qt/picture_store.h>
 
@@ -11,6 +12,8 @@
 
 #include <cstdio>
 #include <string>
+
+#include <cstring>
 
 namespace app {
 
@@ -21,6 +24,11 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName("org.murvane.Murvane");
 
+    // Qt has taken its own options out of argv by now.
+    bool full_screen = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--fullscreen") == 0) full_screen = true;
+
     game::GameWindow window;
     if (auto missing = engine::missing_picture_files(window); !missing.empty()) {
         std::string report = "Murvane cannot start: it does not carry its pictures (" + missing.front()
@@ -29,14 +37,18 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
         QMessageBox::critical(nullptr, "Murvane", QString::fromStdString(report));
         return 1;
     }
+    window.set_board(window::board);
     engine::FormView view(window);
     engine::QtClock clock(window);
 
     window.load(clock);
     if (window.failure()) return 1;
-    view.center_on_screen();
+    view.fit_to_screen();
     if (before_show) before_show(view);
-    view.show();
+    if (full_screen)
+        view.set_full_screen(true);
+    else
+        view.show();
     return QApplication::exec();
 }
 

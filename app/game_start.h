@@ -1,5 +1,6 @@
 // The game's start-up, shared by the game and the benchmarks that time it: a
-// QApplication, GameWindow in a FormView on real time, loaded, centred and shown.
+// QApplication, GameWindow in a FormView on real time, loaded, fitted to the screen
+// and shown (in full screen with --fullscreen).
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include <app/script_driver.h>
 
 #include <app/property_text.h>
+#include <window/board.h>
 
 #include <istream>
 #include <optional>
@@ -80,6 +81,7 @@ ScriptDriver::ScriptDriver(std::ostream& out, std::ostream& err, PictureOutput p
     , m_err(err)
     , m_pictures(std::move(pictures))
 {
+    m_window.set_board(window::board);
 }
 
 int ScriptDriver::run(std::istream& script)
@@ -185,7 +187,8 @@ std::optional<engine::Property> window_property(const engine::Form& form, const 
 engine::Int16* slot_entry(game::GameWindow& window, const Target& target)
 {
     if (target.name != "CardLeft" && target.name != "CardTop") return nullptr;
-    if (!target.index || !target.property.empty()) throw ScriptError(target.name + " takes an index, such as (1)");
+    if (!target.index || !target.property.empty())
+        throw ScriptError(target.name + " takes an index, such as (1)");
     if (*target.index < 1 || *target.index > 20) throw ScriptError(member_text(target) + " is outside 1..20");
     auto& table = target.name == "CardLeft" ? window.CardLeft : window.CardTop;
     return &table(*target.index);
@@ -227,6 +230,11 @@ void ScriptDriver::print(const std::string& text)
     if (text == "focus") {
         engine::Control* focus = m_window.focus();
         m_out << (focus ? focus->member_name() : "(none)") << '\n';
+        return;
+    }
+    if (text == "cursor") {
+        engine::Control* card = m_window.cursor();
+        m_out << (card ? card->member_name() : m_window.in_board() ? "(no card)" : "(outside)") << '\n';
         return;
     }
     Target target = parse_target(text);

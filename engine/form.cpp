@@ -3,6 +3,8 @@
 #include <engine/verify.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -142,6 +144,7 @@ void Form::run_pending()
         m_queue.pop_front();
         try {
             work();
+            settle_cursor();
         } catch (const RuntimeError& error) {
             // No handler traps errors: the first one ends the program.
             m_failure = error;
@@ -165,7 +168,12 @@ void Form::click(Control& control)
 {
     post([this, &control] {
         if (!control.visible() || control.control_class() == ControlClass::Timer) return;
-        if (control.takes_focus()) set_focus(&control);
+        if (control.takes_focus()) {
+            leave_board();
+            set_focus(&control);
+        } else if (m_in_board && on_board(control)) {
+            put_cursor(&control);
+        }
         if (auto* option = dynamic_cast<OptionButton*>(&control))
             option->set_value(true);
         else
@@ -176,7 +184,8 @@ void Form::click(Control& control)
 Control* Form::control_at(float x, float y) const
 {
     for (auto& control : m_controls)
-        if (control->visible() && control->control_class() != ControlClass::Timer && control->rect().contains(x, y))
+        if (control->visible() && control->control_class() != ControlClass::Timer
+            && control->rect().contains(x, y))
             return control.get();
     return nullptr;
 }
@@ -186,12 +195,80 @@ void Form::click_at(float x, float y)
     if (Control* control = control_at(x, y)) click(*control);
 }
 
+bool Form::clickable(const Control& control) const
+{
+    switch (control.control_class()) {
+    case ControlClass::CommandButton:
+    case ControlClass::OptionButton:
+        return true;
+    case ControlClass::Timer:
+        return false;
+    default:
+        return handles(control, Event::Click);
+    }
+}
+
+Control* Form::clickable_at(float x, float y) const
+{
+    Control* control = control_at(x, y);
+    return control && clickable(*control) ? control : nullptr;
+}
+
+void Form::press_at(float x, float y)
+{
+    if (ended()) return;
+    if (m_pressed) invalidate(m_pressed->rect());
+    m_pressed = clickable_at(x, y);
+    m_pressed_over = m_pressed != nullptr;
+    if (m_pressed) invalidate(m_pressed->rect());
+}
+
+void Form::drag_to(float x, float y)
+{
+    if (!m_pressed) return;
+    bool over = control_at(x, y) == m_pressed;
+    if (over == m_pressed_over) return;
+    m_pressed_over = over;
+    invalidate(m_pressed->rect());
+}
+
+void Form::release_at(float x, float y)
+{
+    Control* pressed = m_pressed;
+    m_pressed = nullptr;
+    m_pressed_over = false;
+    if (!pressed) return;
+    invalidate(pressed->rect());
+    // The control under the release is looked up again: one that was hidden or moved
+    // away while the button was down is not clicked.
+    if (control_at(x, y) == pressed) click(*pressed);
+}
+
 void Form::key(Key key)
 {
     post([this, key] {
+        if (key == Key::F6) return toggle_board();
+        if (m_in_board) {
+            switch (key) {
+            case Key::Tab:
+            case Key::Backtab:
+                leave_board();
+                break; // and on round the tab stops from where it was
+            case Key::Space:
+            case Key::Enter:
+                if (m_cursor) raise(*m_cursor, Event::Click);
+                return;
+            default:
+                return move_cursor(key);
+            }
+        }
         switch (key) {
-        case Key::Tab: return move_focus(+1);
-        case Key::Backtab: return move_focus(-1);
+        case Key::F6:
+            return;
+        case Key::Tab:
+            return move_focus(+1);
+        case Key::Backtab:
+            return move_focus(-1);
         case Key::Space:
         case Key::Enter:
             if (auto* button = dynamic_cast<CommandButton*>(m_focus)) return raise(*button, Event::Click);
@@ -216,8 +293,10 @@ std::vector<Control*> Form::tab_stops() const
 {
     std::vector<Control*> stops;
     for (auto& control : m_controls)
-        if (control->takes_focus() && control->visible() && control->tab_index() >= 0) stops.push_back(control.get());
-    std::stable_sort(stops.begin(), stops.end(), [](Control* a, Control* b) { return a->tab_index() < b->tab_index(); });
+        if (control->takes_focus() && control->visible() && control->tab_index() >= 0)
+            stops.push_back(control.get());
+    std::stable_sort(
+        stops.begin(), stops.end(), [](Control* a, Control* b) { return a->tab_index() < b->tab_index(); });
     return stops;
 }
 
@@ -227,21 +306,26 @@ void Form::set_focus(Control* control)
     if (m_focus) invalidate(m_focus->rect());
     m_focus = control;
     if (m_focus) invalidate(m_focus->rect());
-    if (on_focus) on_focus(m_focus);
+    if (!m_in_board) focus_moved();
+}
+
+void Form::focus_moved()
+{
+    if (on_focus) on_focus(keyboard_target());
 }
 
 namespace {
 
-// The control `step` places from `from` in `ring`, going round at either end; from
-// outside the ring a step forward lands on the first and a step back on the last.
-Control* step_round(const std::vector<Control*>& ring, Control* from, int step)
-{
-    if (ring.empty()) return nullptr;
-    auto at = std::find(ring.begin(), ring.end(), from);
-    int here = at == ring.end() ? (step > 0 ? -1 : 0) : int(at - ring.begin());
-    int count = int(ring.size());
-    return ring[size_t(((here + step) % count + count) % count)];
-}
+    // The control `step` places from `from` in `ring`, going round at either end; from
+    // outside the ring a step forward lands on the first and a step back on the last.
+    Control* step_round(const std::vector<Control*>& ring, Control* from, int step)
+    {
+        if (ring.empty()) return nullptr;
+        auto at = std::find(ring.begin(), ring.end(), from);
+        int here = at == ring.end() ? (step > 0 ? -1 : 0) : int(at - ring.begin());
+        int count = int(ring.size());
+        return ring[size_t(((here + step) % count + count) % count)];
+    }
 
 } // namespace
 
@@ -263,6 +347,159 @@ void Form::clear_options_except(const OptionButton& selected)
 {
     for (OptionButton* option : controls_of<OptionButton>())
         if (option != &selected && option->value()) option->clear();
+}
+
+// -- The board -----------------------------------------------------------------
+
+void Form::set_board(BoardSpec board) { m_board = board; }
+
+bool Form::on_board(const Control& control) const
+{
+    return m_board && control.name() == m_board->name && control.index() && *control.index() >= m_board->first
+        && *control.index() <= m_board->last;
+}
+
+// The visible cards, in the order of the array.
+std::vector<Control*> Form::board_cards() const
+{
+    std::vector<Control*> cards;
+    if (!m_board) return cards;
+    for (int index = m_board->first; index <= m_board->last; ++index)
+        if (Control* card = find(m_board->name, index); card && card->visible()) cards.push_back(card);
+    return cards;
+}
+
+namespace {
+
+    std::pair<float, float> centre_of(const Control& control)
+    {
+        return { control.left() + control.width() / 2, control.top() + control.height() / 2 };
+    }
+
+} // namespace
+
+std::optional<int> Form::board_place(const Control& control) const
+{
+    if (!on_board(control)) return std::nullopt;
+    // Every member counts, shown or not, so that places stay put while cards leave.
+    float sign = m_board->reads_right_to_left ? -1.0f : 1.0f;
+    auto [x, y] = centre_of(control);
+    int place = 1;
+    for (int index = m_board->first; index <= m_board->last; ++index) {
+        Control* other = find(m_board->name, index);
+        if (!other || other == &control) continue;
+        auto [ox, oy] = centre_of(*other);
+        // A card whose middle is above this one's top comes first; beside it, the one
+        // nearer the row's start does.
+        bool earlier_row = oy < control.top();
+        bool same_row = !earlier_row && oy < control.top() + control.height();
+        if (earlier_row || (same_row && (sign * ox < sign * x || (ox == x && index < *control.index()))))
+            ++place;
+    }
+    return place;
+}
+
+void Form::toggle_board()
+{
+    if (m_in_board) return leave_board();
+    if (!m_board) return;
+    m_in_board = true;
+    if (m_focus) invalidate(m_focus->rect());
+    m_cursor = nullptr;
+    settle_cursor();
+    if (!m_cursor) focus_moved();
+}
+
+void Form::leave_board()
+{
+    if (!m_in_board) return;
+    m_in_board = false;
+    if (m_cursor) invalidate(m_cursor->rect());
+    if (m_focus) invalidate(m_focus->rect());
+    focus_moved();
+}
+
+void Form::put_cursor(Control* card)
+{
+    if (card == m_cursor) return;
+    if (m_cursor) invalidate(m_cursor->rect());
+    m_cursor = card;
+    if (m_cursor) {
+        m_cursor_spot = centre_of(*m_cursor);
+        invalidate(m_cursor->rect());
+    }
+    focus_moved();
+}
+
+// After every event: a cursor whose card left the board, or whose place another card
+// now holds after a deal, goes to the card nearest its place; none while the board is empty.
+void Form::settle_cursor()
+{
+    if (!m_in_board) return;
+    if (!m_cursor_spot) {
+        // The first time a card is there, the cursor starts at the first place of the board.
+        std::vector<Control*> cards = board_cards();
+        auto first = std::min_element(cards.begin(), cards.end(),
+            [this](Control* a, Control* b) { return *board_place(*a) < *board_place(*b); });
+        if (first == cards.end()) return;
+        m_cursor_spot = centre_of(**first);
+    }
+    auto [x, y] = *m_cursor_spot;
+    Control* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (Control* card : board_cards()) {
+        auto [cx, cy] = centre_of(*card);
+        float distance = std::hypot(cx - x, cy - y);
+        // The card already under the cursor keeps it on a tie.
+        if (distance < best || (distance == best && card == m_cursor)) best = distance, nearest = card;
+    }
+    if (nearest == m_cursor) return;
+    auto spot = m_cursor_spot;
+    put_cursor(nearest);
+    m_cursor_spot = spot; // the place stays where it was, for the next deal
+}
+
+// The nearest card in the arrow's direction: one in line with the cursor (boxes
+// overlapping across the direction) first, else the one with the least distance along
+// the direction plus twice the distance across it.
+void Form::move_cursor(Key key)
+{
+    if (!m_cursor) return;
+    auto [x, y] = centre_of(*m_cursor);
+    const Rect& from = m_cursor->rect();
+    Control* best = nullptr;
+    std::pair<bool, float> best_score { false, 0 };
+    for (Control* card : board_cards()) {
+        if (card == m_cursor) continue;
+        auto [cx, cy] = centre_of(*card);
+        const Rect& to = card->rect();
+        float along = 0, across = 0;
+        bool in_line = false;
+        switch (key) {
+        case Key::Left:
+            along = x - cx, across = cy - y;
+            break;
+        case Key::Right:
+            along = cx - x, across = cy - y;
+            break;
+        case Key::Up:
+            along = y - cy, across = cx - x;
+            break;
+        case Key::Down:
+            along = cy - y, across = cx - x;
+            break;
+        default:
+            return;
+        }
+        if (along <= 0) continue;
+        if (key == Key::Left || key == Key::Right)
+            in_line = to.top < from.top + from.height && from.top < to.top + to.height;
+        else
+            in_line = to.left < from.left + from.width && from.left < to.left + to.width;
+        std::pair<bool, float> score { !in_line, in_line ? along : along + 2 * std::abs(across) };
+        if (!best || score < best_score) best = card, best_score = score;
+    }
+    if (best) put_cursor(best);
 }
 
 void Form::invalidate(const Rect& box) const

@@ -20,6 +20,17 @@ namespace engine {
 
 enum class Event { Click, Change, Timer, Load };
 
+// The control array whose visible members are the cards of the board, which the
+// keyboard reaches with a cursor of its own (F6 moves between it and the tab stops).
+// Places on the board are counted in reading order, from the right when it reads
+// right to left.
+struct BoardSpec {
+    const char* name = "";
+    int first = 0;
+    int last = -1;
+    bool reads_right_to_left = false;
+};
+
 class Form {
 public:
     using Handler = std::function<void(int16_t index)>;
@@ -44,8 +55,7 @@ public:
 
     // -- Building from a definition; raises nothing.
     // Controls are added from the topmost to the bottommost.
-    template<typename T>
-    T& add(std::string name, std::optional<int> index)
+    template<typename T> T& add(std::string name, std::optional<int> index)
     {
         auto control = std::make_unique<T>(*this, std::move(name), index);
         T& added = *control;
@@ -71,8 +81,7 @@ public:
     // From the topmost to the bottommost.
     const std::vector<std::unique_ptr<Control>>& controls() const { return m_controls; }
     // Every control of one class, from the topmost to the bottommost.
-    template<typename T>
-    std::vector<T*> controls_of() const
+    template<typename T> std::vector<T*> controls_of() const
     {
         std::vector<T*> found;
         for (auto& control : m_controls)
@@ -94,6 +103,14 @@ public:
     // -- Input, as a person gives it. Each is queued and runs one top-level handler.
     void click(Control&);
     void click_at(float x, float y);
+    // A mouse button held down and let go: the press shows the clickable control
+    // under it pressed, the release over that same control clicks it (queued like
+    // any click), a release anywhere else clicks nothing.
+    void press_at(float x, float y);
+    void drag_to(float x, float y);
+    void release_at(float x, float y);
+    // The control that shows pressed: held down with the pointer still over it.
+    const Control* pressed() const { return m_pressed_over ? m_pressed : nullptr; }
     void key(Key);
     void timer_elapsed(Timer&);
     // Runs `work` as a top-level event, as if a handler did it (the driver's writes).
@@ -104,6 +121,10 @@ public:
 
     // Whether an event of the control runs a handler.
     bool handles(const Control&, Event) const;
+    // Whether a click on the control does anything: buttons, options and controls
+    // whose Click runs a handler (the pointer shows a hand over them).
+    bool clickable(const Control&) const;
+    Control* clickable_at(float x, float y) const;
 
     // -- Raised by the controls: runs the wired handler nested, now.
     void raise(Control&, Event);
@@ -113,10 +134,22 @@ public:
     void set_focus(Control*);
     std::vector<Control*> tab_stops() const;
 
+    // -- The board and its card cursor.
+    void set_board(BoardSpec);
+    // True while the keyboard is in the board rather than on the tab stops.
+    bool in_board() const { return m_in_board; }
+    // The card under the cursor; none outside the board, or while no card is left.
+    Control* cursor() const { return m_in_board ? m_cursor : nullptr; }
+    // What the keys act on: the card under the cursor in the board, else the focus.
+    Control* keyboard_target() const { return m_in_board ? m_cursor : m_focus; }
+    // The place of a board member, 1 and up in reading order; none for other controls.
+    std::optional<int> board_place(const Control&) const;
+
     // -- Hooks for whoever shows the window.
     std::function<void(const Rect&)> on_invalidate;
     std::function<void()> on_unload;
     std::function<void(const RuntimeError&)> on_error;
+    // The keyboard target moved (a tab stop, or the card under the cursor).
     std::function<void(Control*)> on_focus;
     // One of the window's own properties (caption, client size, pictures) was written.
     std::function<void()> on_window_changed;
@@ -136,6 +169,14 @@ private:
     void run_pending();
     void move_focus(int step);
     void select_option(int step);
+    std::vector<Control*> board_cards() const;
+    bool on_board(const Control&) const;
+    void toggle_board();
+    void leave_board();
+    void move_cursor(Key);
+    void put_cursor(Control*);
+    void settle_cursor();
+    void focus_moved();
 
     std::string m_name;
     std::vector<std::unique_ptr<Control>> m_controls;
@@ -148,6 +189,14 @@ private:
     std::optional<RuntimeError> m_failure;
     Control* m_focus = nullptr;
     Clock* m_clock = nullptr;
+    Control* m_pressed = nullptr;
+    bool m_pressed_over = false;
+    std::optional<BoardSpec> m_board;
+    bool m_in_board = false;
+    Control* m_cursor = nullptr;
+    // Where the cursor stands: a card that leaves hands it to the nearest one, and
+    // after a new deal it comes back to this place.
+    std::optional<std::pair<float, float>> m_cursor_spot;
 };
 
 } // namespace engine

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-enum class Key { Space, Enter, Tab, Backtab, Left, Right, Up, Down };
+enum class Key { Space, Enter, Tab, Backtab, Left, Right, Up, Down, F6 };
 
 struct KeyName {
     Key key;
@@ -24,6 +24,7 @@ inline constexpr KeyName key_names[] = {
     { Key::Right, "right" },
     { Key::Up, "up" },
     { Key::Down, "down" },
+    { Key::F6, "f6" },
 };
 
 // The key a name stands for; none for a name the table does not have.

@@ -1,5 +1,6 @@
 // What a screen reader finds in the real window: every control that takes the focus
-// has a name, the focus is reported, and a face-down card says nothing.
+// has a name, the focus is reported (on the card under the cursor in the board), and
+// a face-down card says where it lies.
 #include <QAccessible>
 
 #include "shown_game_window.h"
@@ -8,6 +9,7 @@
 
 #include <map>
 #include <vector>
+#include <set>
 
 namespace {
 
@@ -23,7 +25,7 @@ protected:
     // The accessible child that stands for a control, found by its box on the screen.
     QAccessibleInterface* child_for(const engine::Control& control)
     {
-        QRect box = box_of(control);
+        QRect box = view.widget_rect(control.rect());
         QRect on_screen(view.mapToGlobal(box.topLeft()), box.size());
         for (int i = 0; i < root->childCount(); ++i)
             if (root->child(i)->rect() == on_screen) return root->child(i);
@@ -39,15 +41,20 @@ TEST_F(Accessibility, EveryFocusableControlHasAName)
     EXPECT_EQ(root->text(QAccessible::Name), QString::fromUtf8("Murvane  أ/ Orvessin"));
 
     std::map<QString, QAccessible::Role> seen;
-    int focusable = 0;
+    int focusable = 0, cards = 0;
     for (int i = 0; i < root->childCount(); ++i) {
         QAccessibleInterface* child = root->child(i);
         if (!child->state().focusable) continue;
-        ++focusable;
         EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << "child " << i;
+        if (child->role() == QAccessible::Graphic) {
+            ++cards;
+            continue;
+        }
+        ++focusable;
         seen[child->text(QAccessible::Name)] = child->role();
     }
     EXPECT_EQ(focusable, 18) << "replay, ten options, exit and six swatches";
+    EXPECT_EQ(cards, 20) << "and the cards, which the card cursor reaches";
     EXPECT_EQ(seen[QString::fromUtf8("اعادة اللعبة")], QAccessible::Button);
     EXPECT_EQ(seen[QString::fromUtf8("خروج")], QAccessible::Button);
     EXPECT_EQ(seen[QString::fromUtf8("الرقم والشكل  (عربي1)")], QAccessible::RadioButton);
@@ -71,17 +78,42 @@ TEST_F(Accessibility, TheFocusAndTheSelectedSetAreReported)
     EXPECT_FALSE(child_for(window.Option1())->state().checked);
 }
 
-TEST_F(Accessibility, CardsSayNothingUntilTurned)
+TEST_F(Accessibility, FaceDownCardsSayTheirPlaceAndTurnedCardsWhatTheyShow)
 {
+    std::set<int> places;
     for (int n = 1; n <= 20; ++n) {
         QAccessibleInterface* card = child_for(window.Image1(n));
         ASSERT_NE(card, nullptr) << "card " << n;
-        EXPECT_TRUE(card->text(QAccessible::Name).isEmpty()) << "card " << n << " is face down";
+        QString name = card->text(QAccessible::Name);
+        EXPECT_TRUE(name.startsWith(QString::fromUtf8("البطاقة ")) && name.endsWith(", face down"))
+            << "card " << n;
+        places.insert(*window.board_place(window.Image1(n)));
     }
+    EXPECT_EQ(places.size(), 20u);
+    EXPECT_EQ(*places.begin(), 1);
+    const int place = *window.board_place(window.Image1(14));
     window.click(window.Image1(4));
     EXPECT_EQ(child_for(window.Image1(4))->text(QAccessible::Name),
         QString::fromUtf8("العدد ٤: ماسات حمراء / 4 red diamonds"));
-    EXPECT_TRUE(child_for(window.Image1(14))->text(QAccessible::Name).isEmpty());
+    QString arabic_place;
+    for (QChar digit : QString::number(place)) arabic_place += QChar(0x0660 + digit.digitValue());
+    EXPECT_EQ(child_for(window.Image1(14))->text(QAccessible::Name),
+        QString::fromUtf8("البطاقة %1، مقلوبة / card %2, face down").arg(arabic_place).arg(place));
+}
+
+TEST_F(Accessibility, TheCardUnderTheCursorIsTheFocus)
+{
+    window.key(engine::Key::F6);
+    engine::Control* card = window.cursor();
+    ASSERT_NE(card, nullptr);
+    QAccessibleInterface* focus = root->focusChild();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus, child_for(*card));
+    EXPECT_TRUE(focus->state().focused);
+    EXPECT_FALSE(child_for(window.Command1())->state().focused)
+        << "the replay button waits outside the board";
+    window.key(engine::Key::F6);
+    EXPECT_EQ(root->focusChild(), child_for(window.Command1()));
 }
 
 // The form may outlive its window (the window is closed, the form is not yet gone):

@@ -2,9 +2,10 @@
 # debian_package_test.sh CPACK BUILD_DIR
 #
 # Builds the Debian package with CPack, unpacks it into a fresh directory tree
-# with dpkg -x, checks its control fields and where its files land, then
-# starts the unpacked game on the offscreen platform: it must still be running
-# two seconds later, without a crash or a run-time error.
+# with dpkg -x, checks its control fields and where its files land (the
+# copyright and changelog too, as Debian policy asks), then starts the unpacked
+# game on the offscreen platform: it must still be running two seconds later,
+# without a crash or a run-time error.
 set -euo pipefail
 cpack_command=$1 build=$2
 
@@ -36,7 +37,8 @@ root=$tmp/root
 dpkg -x "$deb" "$root"
 for file in usr/bin/murvane usr/share/applications/org.murvane.Murvane.desktop \
             usr/share/metainfo/org.murvane.Murvane.metainfo.xml \
-            usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/org.murvane.Murvane.png; do
+            usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/org.murvane.Murvane.png \
+            usr/share/doc/murvane/copyright usr/share/doc/murvane/changelog.gz; do
     [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 stray=$(cd "$root" && find . -type f ! -path './usr/bin/*' ! -path './usr/share/*')
@@ -44,6 +46,9 @@ stray=$(cd "$root" && find . -type f ! -path './usr/bin/*' ! -path './usr/share/
 writable=$(find "$root" -perm -o+w ! -type l)
 [ -z "$writable" ] || fail "world-writable: $writable"
 [ "$(stat -c %a "$root/usr/bin/murvane")" = 755 ] || fail "usr/bin/murvane has mode $(stat -c %a "$root/usr/bin/murvane")"
+for file in usr/share/doc/murvane/copyright usr/share/doc/murvane/changelog.gz; do
+    [ "$(stat -c %a "$root/$file")" = 644 ] || fail "/$file has mode $(stat -c %a "$root/$file")"
+done
 if readelf -d "$root/usr/bin/murvane" | grep -E 'R(UN)?PATH'; then fail "the installed game carries a run path"; fi
 
 # Start the unpacked game. Qt comes from the system, so LD_LIBRARY_PATH stays

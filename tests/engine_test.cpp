@@ -4,6 +4,7 @@
 #include <engine/convert.h>
 #include <engine/form.h>
 #include <engine/properties.h>
+#include <engine/scale.h>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,10 @@ struct SmallWindow {
 
     CommandButton& front() { return static_cast<CommandButton&>(form.single("Front")); }
     CommandButton& hidden() { return static_cast<CommandButton&>(form.single("Hidden")); }
-    OptionButton& option(int k) { return static_cast<OptionButton&>(form.single("Option" + std::to_string(k))); }
+    OptionButton& option(int k)
+    {
+        return static_cast<OptionButton&>(form.single("Option" + std::to_string(k)));
+    }
     Label& tick() { return static_cast<Label&>(form.single("Tick")); }
     Timer& fast() { return static_cast<Timer&>(form.single("Fast")); }
 
@@ -91,7 +95,8 @@ TEST_F(Engine, BuildingRaisesNothingAndLoadRunsFirst)
     EXPECT_TRUE(form.unbound_handlers().empty());
     form.load(clock);
     EXPECT_EQ(log, Log { "load" });
-    EXPECT_EQ(form.focus(), &front()) << "the first visible tab stop; the hidden button never takes the focus";
+    EXPECT_EQ(form.focus(), &front())
+        << "the first visible tab stop; the hidden button never takes the focus";
 }
 
 TEST_F(Engine, CaptionWritesRaiseChangeOnlyWhenTheTextChanges)
@@ -132,12 +137,12 @@ TEST_F(Engine, OptionsFormOneGroup)
 TEST_F(Engine, ClicksReachTheTopmostVisibleControl)
 {
     form.load(clock);
-    form.click_at(1100, 100);        // card 0, above the image beneath it
-    form.click_at(1550, 100);        // card 1
-    form.click_at(1450, 100);        // between the cards: the image beneath has no handler
-    form.click_at(100, 100);         // the front button, over the hidden one
-    form.click_at(-10, 100);         // outside everything
-    form.click(hidden());            // hidden: nothing
+    form.click_at(1100, 100); // card 0, above the image beneath it
+    form.click_at(1550, 100); // card 1
+    form.click_at(1450, 100); // between the cards: the image beneath has no handler
+    form.click_at(100, 100); // the front button, over the hidden one
+    form.click_at(-10, 100); // outside everything
+    form.click(hidden()); // hidden: nothing
     EXPECT_EQ(log, (Log { "load", "card 0", "card 1", "front in", "hidden", "front out" }));
 }
 
@@ -305,6 +310,181 @@ TEST_F(Engine, TheClockRefusesATimeItCannotHold)
     clock.advance(1000);
     EXPECT_TRUE(clock.can_advance(VirtualClock::latest - 1000));
     EXPECT_FALSE(clock.can_advance(VirtualClock::latest - 999)) << "the time already passed counts";
+}
+
+TEST_F(Engine, AClickHappensOnReleaseOverThePressedControl)
+{
+    form.load(clock);
+    form.press_at(1100, 100);
+    EXPECT_EQ(form.pressed(), &form.member("Card", 0)) << "the press shows the card pressed";
+    EXPECT_EQ(log, Log { "load" }) << "and clicks nothing yet";
+    form.release_at(1150, 150);
+    EXPECT_EQ(form.pressed(), nullptr);
+
+    form.press_at(1100, 100);
+    form.release_at(1550, 100); // slid onto the other card: cancelled
+    form.press_at(100, 100);
+    form.drag_to(-10, 100);
+    EXPECT_EQ(form.pressed(), nullptr) << "off the button it no longer shows pressed";
+    form.drag_to(100, 100);
+    EXPECT_EQ(form.pressed(), &front()) << "and back over it, pressed again";
+    form.release_at(-10, 100); // let go outside: cancelled
+
+    form.press_at(1450, 100); // the picture beneath has no handler: nothing to press
+    EXPECT_EQ(form.pressed(), nullptr);
+    form.release_at(1450, 100);
+
+    form.press_at(1550, 100);
+    form.run_as_event([&] { form.member("Card", 1).set_visible(false); }); // a timer took it away
+    form.release_at(1550, 100);
+    form.press_at(450, 250);
+    form.release_at(450, 250);
+    EXPECT_EQ(log, (Log { "load", "card 0", "option" }));
+    EXPECT_EQ(form.focus(), &option(2)) << "a released option takes the focus like a click";
+}
+
+// Six cards in two rows of three and one button; places read from the right.
+//     3 2 1
+//     6 5 4        (array indexes: 1 2 3 on top, 4 5 6 below, left to right)
+struct BoardWindow {
+    BoardWindow()
+    {
+        auto& button = form.add<CommandButton>("Go", std::nullopt);
+        button.set_tab_index(0);
+        SmallWindow::place(button, 0, 3000, 600, 300);
+        for (int k = 1; k <= 6; ++k)
+            SmallWindow::place(
+                form.add<Image>("Card", k), 1000.0f * ((k - 1) % 3), 1200.0f * ((k - 1) / 3), 900, 1100);
+        form.wire("Card", Event::Click, "Card_Click");
+        form.bind("Card_Click", [this](int16_t index) { log.push_back(index); });
+        form.set_board({ "Card", 1, 6, true });
+        form.on_focus = [this](Control* control) { announced = control; };
+        form.load(clock);
+    }
+
+    Control& card(int k) { return form.member("Card", k); }
+    void hide(int k, bool hidden = true)
+    {
+        form.run_as_event([&] { card(k).set_visible(!hidden); });
+    }
+
+    Form form { "Board" };
+    VirtualClock clock { form };
+    std::vector<int> log;
+    Control* announced = nullptr;
+};
+
+class Board : public ::testing::Test, protected BoardWindow { };
+
+TEST_F(Board, PlacesCountInReadingOrderFromTheRight)
+{
+    std::vector<int> places;
+    for (int k = 1; k <= 6; ++k) places.push_back(*form.board_place(card(k)));
+    EXPECT_EQ(places, (std::vector<int> { 3, 2, 1, 6, 5, 4 }));
+    EXPECT_FALSE(form.board_place(form.single("Go")).has_value());
+}
+
+TEST_F(Board, F6MovesBetweenTheTabStopsAndTheCardCursor)
+{
+    Control& go = form.single("Go");
+    EXPECT_EQ(form.cursor(), nullptr);
+    form.key(Key::F6);
+    EXPECT_TRUE(form.in_board());
+    EXPECT_EQ(form.cursor(), &card(3)) << "the cursor starts at the first place";
+    EXPECT_EQ(announced, &card(3)) << "and is reported as the focus";
+    EXPECT_EQ(form.focus(), &go) << "the tab stop is remembered";
+    form.key(Key::F6);
+    EXPECT_EQ(form.cursor(), nullptr);
+    EXPECT_EQ(announced, &go);
+    form.key(Key::F6);
+    form.key(Key::Left);
+    form.key(Key::Tab); // leaves the board and steps on round the tab stops
+    EXPECT_FALSE(form.in_board());
+    EXPECT_EQ(form.focus(), &go);
+    form.key(Key::F6);
+    EXPECT_EQ(form.cursor(), &card(2)) << "back where it was";
+}
+
+TEST_F(Board, ArrowsMoveToTheNearestCardThatWayAndSpaceClicksIt)
+{
+    form.key(Key::F6);
+    struct Step {
+        Key key;
+        int card;
+    };
+    const Step steps[] = {
+        { Key::Right, 3 }, // at the edge: stays
+        { Key::Up, 3 },
+        { Key::Down, 6 },
+        { Key::Left, 5 },
+        { Key::Left, 4 },
+        { Key::Left, 4 },
+        { Key::Up, 1 },
+        { Key::Right, 2 },
+    };
+    for (auto [key, expected] : steps) {
+        form.key(key);
+        EXPECT_EQ(form.cursor(), &card(expected)) << "expected card " << expected;
+    }
+    form.key(Key::Space);
+    form.key(Key::Enter);
+    EXPECT_EQ(log, (std::vector<int> { 2, 2 }));
+
+    form.key(Key::Right);
+    hide(2);
+    form.key(Key::Left); // over the gap to the next card in the row
+    EXPECT_EQ(form.cursor(), &card(1));
+    hide(3);
+    form.key(Key::Right); // none left in the row: the nearest that way in the next
+    EXPECT_EQ(form.cursor(), &card(5));
+}
+
+TEST_F(Board, TheCursorFollowsTheBoardAsCardsLeaveAndComeBack)
+{
+    form.key(Key::F6);
+    form.key(Key::Down);
+    ASSERT_EQ(form.cursor(), &card(6));
+    hide(6);
+    EXPECT_EQ(form.cursor(), &card(5)) << "the nearest neighbour takes the cursor";
+    for (int k : { 1, 2, 3, 4, 5 }) hide(k);
+    EXPECT_EQ(form.cursor(), nullptr) << "no card is left";
+    EXPECT_TRUE(form.in_board()) << "the cursor waits in the board";
+    form.key(Key::Space);
+    EXPECT_TRUE(log.empty());
+    form.run_as_event([&] {
+        for (int k = 1; k <= 6; ++k) card(k).set_visible(true);
+    });
+    EXPECT_EQ(form.cursor(), &card(6)) << "after the new deal, at the place it had";
+    form.click(card(1)); // the mouse on a card moves the cursor there
+    EXPECT_EQ(form.cursor(), &card(1));
+    form.click(form.single("Go")); // and on a button leaves the board
+    EXPECT_FALSE(form.in_board());
+    EXPECT_EQ(log, (std::vector<int> { 1 }));
+}
+
+TEST(Scale, TheWindowFitsEveryScreen)
+{
+    const Size design { 954, 607 };
+    struct Case {
+        Size room;
+        Growth growth;
+        float scale;
+    };
+    const Case cases[] = {
+        { { 1280, 770 }, Growth::UpToDesign, 1.0f }, // fits: the design size
+        { { 1920, 1050 }, Growth::UpToDesign, 1.0f }, // never larger in a window
+        { { 1024, 570 }, Growth::UpToDesign, 570.0f / 607 }, // a netbook: the height decides
+        { { 800, 570 }, Growth::UpToDesign, 800.0f / 954 }, // 800 x 600: the width decides
+        { { 1920, 1080 }, Growth::Fill, 1080.0f / 607 }, // full screen grows
+        { { 1024, 600 }, Growth::Fill, 600.0f / 607 }, { { 3840, 2160 }, Growth::Fill, 2160.0f / 607 },
+        { { 0, 0 }, Growth::UpToDesign, 1.0f }, // a screen that reports no size
+    };
+    for (auto [room, growth, scale] : cases) {
+        float chosen = fitting_scale(design, room, growth);
+        EXPECT_FLOAT_EQ(chosen, scale) << room.width << " x " << room.height;
+        EXPECT_LE(design.width * chosen, std::max(room.width, design.width));
+        EXPECT_LE(design.height * chosen, std::max(room.height, design.height));
+    }
 }
 
 } // namespace

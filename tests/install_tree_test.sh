@@ -2,9 +2,10 @@
 # install_tree_test.sh CMAKE BUILD_DIR
 #
 # `cmake --install` into an empty prefix, then checks that the game, its
-# desktop entry, its icons and its AppStream metainfo are each in their
-# standard place, agree with one another, and pass desktop-file-validate and
-# appstreamcli validate (no network).
+# desktop entry, its icons, its AppStream metainfo, its copyright and its
+# changelog are each in their standard place, agree with one another, and pass
+# desktop-file-validate, appstreamcli validate (no network) and
+# dpkg-parsechangelog.
 set -euo pipefail
 cmake_command=$1 build=$2
 
@@ -52,6 +53,23 @@ grep -q '<binary>murvane</binary>' "$metainfo" || fail "metainfo does not provid
 grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "metainfo has no OARS content rating"
 grep -q '<summary xml:lang="ar">' "$metainfo" || fail "metainfo has no Arabic summary"
 if grep -q '@[A-Z_]*@' "$metainfo"; then fail "metainfo has an unconfigured @VARIABLE@"; fi
+
+# The licence: named in the metainfo, and in the machine-readable copyright file
+# beside a changelog compressed as Debian policy asks.
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "metainfo has no project_license"
+doc=$prefix/share/doc/murvane
+[ -f "$doc/copyright" ] || fail "no share/doc/murvane/copyright"
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not in the machine-readable format"
+for license in GPL-3+ OFL-1.1; do
+    grep -qx "License: $license" "$doc/copyright" || fail "copyright has no stand-alone $license paragraph"
+done
+gzip -t "$doc/changelog.gz" 2>/dev/null || fail "changelog.gz is not gzip"
+first=$(gzip -dc "$doc/changelog.gz" | head -1)
+[[ $first =~ ^murvane\ \([0-9.]+\)\ [a-z]+\;\ urgency= ]] || fail "changelog starts '$first'"
+gzip -dc "$doc/changelog.gz" >"$tmp/changelog"
+dpkg-parsechangelog -l "$tmp/changelog" >"$tmp/parsed" || fail "dpkg-parsechangelog cannot read the changelog"
+grep -qx 'Source: murvane' "$tmp/parsed" || fail "the changelog is not murvane's: $(cat "$tmp/parsed")"
 
 # The validators: errors and warnings fail; hints and pedantic notes do not.
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"

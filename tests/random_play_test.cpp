@@ -2,6 +2,7 @@
 // game's invariants after every event. A failure prints the seed and the events up to
 // the first one that broke an invariant, as a script for the scenario driver.
 #include <game/game_window.h>
+#include <window/board.h>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ public:
     explicit RandomPlay(uint32_t seed)
         : m_random(seed)
     {
+        m_window.set_board(window::board);
         m_window.load(m_clock);
         for (int n = 1; n <= 20; ++n) m_load_slots[n] = slot_of(n);
         m_stars_before = star_rows();
@@ -41,7 +43,8 @@ public:
         if (choice < 450) {
             // Half the time the partner of the last card clicked, so that pairs are
             // found and rounds end, as they do when a child plays.
-            int n = m_last_card && pick(0, 1) ? (m_last_card > 10 ? m_last_card - 10 : m_last_card + 10) : pick(1, 20);
+            int n = m_last_card && pick(0, 1) ? (m_last_card > 10 ? m_last_card - 10 : m_last_card + 10)
+                                              : pick(1, 20);
             if (!m_window.Image1(n).visible()) n = pick(1, 20);
             m_last_card = n;
             command = "click " + engine::member_name("Image1", n);
@@ -75,11 +78,11 @@ public:
             m_window.click_at(x, y);
         } else {
             using engine::Key;
-            static const std::array<Key, 8> keys { Key::Space, Key::Enter, Key::Tab, Key::Backtab, Key::Left,
-                Key::Right, Key::Up, Key::Down };
-            Key key = keys[size_t(pick(0, 7))];
+            static const std::array<Key, 9> keys { Key::Space, Key::Enter, Key::Tab, Key::Backtab, Key::Left,
+                Key::Right, Key::Up, Key::Down, Key::F6 };
+            Key key = keys[size_t(pick(0, 8))];
             bool presses = key == Key::Space || key == Key::Enter;
-            if (presses && m_window.focus() == &m_window.Command3()) key = Key::Tab;
+            if (presses && !m_window.in_board() && m_window.focus() == &m_window.Command3()) key = Key::Tab;
             command = "key " + std::string(engine::key_name(key));
             m_window.key(key);
         }
@@ -92,6 +95,16 @@ public:
         if (m_window.failure()) return "run-time error: " + m_window.failure()->report();
         if (m_window.unloaded()) return "the window unloaded";
 
+        // The card cursor stands on a card still on the board, whenever one is left.
+        if (m_window.in_board()) {
+            engine::Control* cursor = m_window.cursor();
+            bool any_card = false;
+            for (int n = 1; n <= 20; ++n) any_card |= m_window.Image1(n).visible();
+            if (any_card && !cursor) return "the card cursor is lost while cards are on the board";
+            if (cursor && (!cursor->visible() || !m_window.board_place(*cursor)))
+                return "the card cursor stands on " + cursor->member_name() + ", which is not on the board";
+        }
+
         int empty = 0;
         for (int e = 0; e <= 2; ++e) {
             const std::string& entry = m_window.Label3(e).caption();
@@ -100,7 +113,8 @@ public:
                 continue;
             }
             int n = std::atoi(entry.c_str());
-            if (n < 1 || n > 20 || std::to_string(n) != entry) return "ring entry " + std::to_string(e) + " is " + entry;
+            if (n < 1 || n > 20 || std::to_string(n) != entry)
+                return "ring entry " + std::to_string(e) + " is " + entry;
         }
         if (empty < 1) return "no empty ring entry";
 
@@ -112,7 +126,8 @@ public:
             if (!taken.insert(slot).second) return "two cards share a slot";
             bool first_half_slot = false;
             for (int m = 1; m <= 10; ++m) first_half_slot |= m_load_slots[m] == slot;
-            if (first_half_slot != (n <= 10)) return "card " + std::to_string(n) + " stands in the other half's slot";
+            if (first_half_slot != (n <= 10))
+                return "card " + std::to_string(n) + " stands in the other half's slot";
         }
 
         auto stars = star_rows();
@@ -121,8 +136,8 @@ public:
             if (row.size() > 3) return "more than three stars";
             for (size_t c = 0; c < row.size(); ++c)
                 if (row[c] != int(c)) return "a star row that does not fill from the left";
-            if (row != m_stars_before[size_t(set)] && !row.empty() && row.size() > m_stars_before[size_t(set)].size()
-                && !selected(set))
+            if (row != m_stars_before[size_t(set)] && !row.empty()
+                && row.size() > m_stars_before[size_t(set)].size() && !selected(set))
                 return "a star for set " + std::to_string(set) + ", which is not selected";
         }
         for (int set = 1; set <= 10; ++set)
@@ -143,7 +158,8 @@ private:
 
     bool selected(int set) const
     {
-        return static_cast<engine::OptionButton*>(m_window.find("Option" + std::to_string(set), std::nullopt))->value();
+        return static_cast<engine::OptionButton*>(m_window.find("Option" + std::to_string(set), std::nullopt))
+            ->value();
     }
 
     // For each set, the columns of its visible stars; a row must fill from the left.

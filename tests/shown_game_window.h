@@ -7,6 +7,7 @@
 #include <engine/qt/form_painter.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
+#include <window/board.h>
 
 #include <QTest>
 
@@ -20,6 +21,7 @@ protected:
 
     void SetUp() override
     {
+        window.set_board(window::board);
         window.load(clock);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

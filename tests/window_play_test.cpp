@@ -4,13 +4,18 @@
 #include <engine/qt/form_painter.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
+#include <window/board.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 #include "shown_game_window.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <set>
 
 namespace {
 
@@ -21,6 +26,32 @@ protected:
     void click(const engine::Control& control)
     {
         QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, box_of(control).center());
+    }
+
+    void press(const engine::Control& control)
+    {
+        QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, box_of(control).center());
+    }
+
+    void release(const engine::Control& control)
+    {
+        QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, box_of(control).center());
+    }
+
+    static bool face_up(const engine::Control& card)
+    {
+        auto picture = static_cast<const engine::Image&>(card).picture();
+        return picture && !picture->description.empty();
+    }
+
+    // Pixels of the card cursor's yellow frame.
+    static int cursor_pixels(const QImage& image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == QColor(0xFF, 0xD4, 0x00)) ++count;
+        return count;
     }
 
     // Pixels of a gold star: strong red and green, little blue.
@@ -122,6 +153,141 @@ TEST_F(WindowPlay, TheFrameFollowsTheWindowsOwnPropertiesWhenWritten)
     EXPECT_EQ(view.windowTitle(), QString("Pairs  of ten"));
     EXPECT_EQ(view.size(), QSize(600, 607));
     EXPECT_EQ(view.minimumSize(), view.maximumSize()) << "still not resizable";
+}
+
+TEST_F(WindowPlay, AClickActsOnReleaseOverTheSameControl)
+{
+    engine::Control& exit = window.Command3();
+    const QImage up = seen(exit);
+    press(exit);
+    EXPECT_NE(seen(exit), up) << "the press shows Exit pressed";
+    EXPECT_FALSE(window.unloaded()) << "and does not end the game";
+    release(window.Image1(1));
+    EXPECT_FALSE(window.unloaded()) << "let go elsewhere, the press is cancelled";
+    EXPECT_EQ(seen(exit), up);
+
+    engine::Control& card = window.Image1(1);
+    const QImage back = seen(card);
+    press(card);
+    EXPECT_NE(seen(card), back) << "a pressed card shows pressed";
+    release(window.Image1(2));
+    EXPECT_FALSE(face_up(card) || face_up(window.Image1(2)))
+        << "a press slid onto another card turns neither";
+    press(card);
+    release(card);
+    EXPECT_TRUE(face_up(card));
+
+    press(window.Option3());
+    release(window.Option3());
+    EXPECT_TRUE(window.Option3().value()) << "options too answer on release";
+    EXPECT_EQ(window.focus(), &window.Option3());
+}
+
+TEST_F(WindowPlay, ThePointerIsAHandOverWhatAnswersAClick)
+{
+    struct Place {
+        QPoint at;
+        Qt::CursorShape shape;
+    };
+    const Place places[] = {
+        { box_of(window.Image1(3)).center(), Qt::PointingHandCursor },
+        { QPoint(300, 530), Qt::ArrowCursor }, // the board below the cards
+        { box_of(window.Command3()).center(), Qt::PointingHandCursor },
+        { box_of(window.Option5()).center(), Qt::PointingHandCursor },
+    };
+    for (auto [at, shape] : places) {
+        QTest::mouseMove(&view, at);
+        EXPECT_EQ(view.cursor().shape(), shape) << at.x() << ", " << at.y();
+    }
+}
+
+TEST_F(WindowPlay, TheBoardIsPlayedWithTheKeyboard)
+{
+    QTest::keyClick(&view, Qt::Key_F6);
+    engine::Control* first = window.cursor();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(*window.board_place(*first), 1) << "the cursor starts at the top right";
+    EXPECT_GT(cursor_pixels(seen(*first)), 200) << "and shows";
+    EXPECT_EQ(cursor_pixels(seen(window.Command1())), 0);
+
+    QTest::keyClick(&view, Qt::Key_Down);
+    engine::Control* below = window.cursor();
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->left(), first->left());
+    EXPECT_GT(below->top(), first->top());
+    QTest::keyClick(&view, Qt::Key_Left);
+    EXPECT_LT(window.cursor()->left(), below->left());
+    QTest::keyClick(&view, Qt::Key_Space);
+    EXPECT_TRUE(face_up(*window.cursor())) << "Space turns the card under the cursor";
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_TRUE(face_up(*below)) << "so does Enter";
+
+    QTest::keyClick(&view, Qt::Key_F6);
+    EXPECT_EQ(window.cursor(), nullptr);
+    EXPECT_EQ(cursor_pixels(seen(*below)), 0);
+    EXPECT_EQ(window.focus(), &window.Command1()) << "back on the tab stop it left";
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_EQ(window.focus(), &window.Option1()) << "Tab keeps its order";
+}
+
+TEST_F(WindowPlay, TheWholeWindowScalesToTheScreenAndStillAnswersClicks)
+{
+    const QSize design(954, 607);
+    view.fit_to_screen();
+    const QRect room = view.screen()->availableGeometry();
+    EXPECT_LE(view.width(), std::min(room.width(), design.width()));
+    EXPECT_LE(view.height(), std::min(room.height(), design.height()));
+    EXPECT_NEAR(double(view.width()) / view.height(), double(design.width()) / design.height(), 0.01)
+        << "the layout is kept";
+
+    view.set_full_screen(true);
+    QApplication::processEvents();
+    EXPECT_EQ(view.size(), view.screen()->geometry().size());
+    const double scale
+        = std::min(double(view.width()) / design.width(), double(view.height()) / design.height());
+    EXPECT_NEAR(view.scale(), scale, 1e-6);
+
+    // A press and release on card 5 where it now appears turns it.
+    const QPoint middle = view.widget_rect(window.Image1(5).rect()).center();
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_TRUE(face_up(window.Image1(5)));
+
+    QTest::keyClick(&view, Qt::Key_F11);
+    QApplication::processEvents();
+    EXPECT_FALSE(view.full_screen()) << "F11 leaves full screen";
+    EXPECT_LE(view.width(), design.width());
+}
+
+// The shot of the window: every option's caption ends the same few pixels before its
+// radio mark, on the mark's side, and stays inside its box.
+TEST_F(WindowPlay, OptionCaptionsStandAgainstTheirMarks)
+{
+    const QImage shot = engine::render_form(window);
+    std::set<int> gaps;
+    for (engine::OptionButton* option : window.controls_of<engine::OptionButton>()) {
+        const QRect box = box_of(*option);
+        const QColor face(engine::red_of(option->back_color()), engine::green_of(option->back_color()),
+            engine::blue_of(option->back_color()));
+        const int mark_left = box.right() + 1 - 5 - 12;
+        int ink_left = INT_MAX, ink_right = INT_MIN;
+        for (int x = box.left(); x < mark_left; ++x)
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                QColor c = shot.pixelColor(x, y);
+                int difference = std::abs(c.red() - face.red()) + std::abs(c.green() - face.green())
+                    + std::abs(c.blue() - face.blue());
+                if (difference > 120) ink_left = std::min(ink_left, x), ink_right = std::max(ink_right, x);
+            }
+        ASSERT_NE(ink_right, INT_MIN) << option->member_name() << " shows its caption";
+        EXPECT_GE(ink_left, box.left() + 5)
+            << option->member_name() << ": clear of the box's edge and focus frame";
+        gaps.insert(mark_left - ink_right);
+    }
+    ASSERT_FALSE(gaps.empty());
+    EXPECT_LE(*gaps.rbegin() - *gaps.begin(), 2) << "the same gap for all ten";
+    EXPECT_GE(*gaps.begin(), 2);
+    EXPECT_LE(*gaps.rbegin(), 8);
 }
 
 } // namespace

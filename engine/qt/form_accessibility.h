@@ -1,5 +1,6 @@
 // What assistive technology sees of a form: its buttons and options by caption or
-// name, and its clickable pictures by what they show (nothing for a card back).
+// name, its clickable pictures by what they show, a face-down card by its place;
+// the focus as the keyboard has it, on a tab stop or on the card under the cursor.
 #pragma once
 
 #include <engine/form.h>
@@ -13,5 +14,7 @@ void install_form_accessibility();
 
 // Tells assistive technology that the focus moved to `control` inside `view`.
 void announce_focus(QWidget* view, Control* control);
+// Tells it that what `control` says changed (a card under the cursor turned over).
+void announce_name(QWidget* view, Control* control);
 
 } // namespace engine

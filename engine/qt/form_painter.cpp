@@ -8,190 +8,223 @@
 #include <QPainterPath>
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 namespace engine {
 
 namespace {
 
-QColor qt_color(Color color) { return QColor(red_of(color), green_of(color), blue_of(color)); }
+    QColor qt_color(Color color) { return QColor(red_of(color), green_of(color), blue_of(color)); }
 
-const QColor pale_green(0xE8, 0xF5, 0xE0);
+    const QColor pale_green(0xE8, 0xF5, 0xE0);
 
-// Captions are Arabic: their letters come from an Arabic face and any Latin letters
-// and digits from an Arial-compatible one. Sizes are in points at 96 dots per inch,
-// whatever the screen, so that captions keep to their boxes.
-QFont caption_font(const Font& font, int pixel_size)
-{
-    QFont qfont;
-    if (font.face == "Arial")
-        qfont.setFamilies({ "Noto Naskh Arabic", "Liberation Sans", "Arimo", "Arial" });
-    else
-        qfont.setFamilies({ "Noto Sans Arabic", "DejaVu Sans" });
-    qfont.setPixelSize(pixel_size);
-    qfont.setBold(font.bold);
-    qfont.setStyleStrategy(QFont::PreferAntialias);
-    return qfont;
-}
-
-int design_pixel_size(const Font& font) { return qRound(font.points * 96.0 / 72.0); }
-
-// The largest size, up to the design size, at which the caption fits its room, so
-// that no caption is clipped.
-int fitted_pixel_size(const Font& font, const QString& text, qreal room)
-{
-    // Room for every caption of the window many times over; a 1 MB caption a script
-    // sets is measured each time it is drawn instead.
-    static CaptionFitCache fitted(512, 64 * 1024);
-    QString key = QString::fromStdString(font.face) + QChar(font.bold ? 'B' : 'R')
-        + QString::number(font.points) + QChar('/') + QString::number(room) + QChar('/') + text;
-    if (auto found = fitted.find(key)) return *found;
-    int size = design_pixel_size(font);
-    while (size > 8 && QFontMetricsF(caption_font(font, size)).horizontalAdvance(text) > room) --size;
-    fitted.insert(key, size);
-    return size;
-}
-
-// Relative luminance contrast of two colours, from 1 (none) to 21 (black on white).
-qreal contrast(const QColor& a, const QColor& b)
-{
-    auto luminance = [](const QColor& c) {
-        auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    qreal la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// In the control's ForeColor, on its BackColor.
-void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box, Qt::Alignment align,
-    int pixel_size)
-{
-    QString text = QString::fromStdString(control.caption());
-    if (text.isEmpty()) return;
-    painter.setFont(caption_font(control.font(), pixel_size));
-    painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    int flags = int(align | Qt::AlignVCenter);
-    QColor ink = qt_color(control.fore_color()), face = qt_color(control.back_color());
-    // Dark letters on a dark face (black on blue, say) get a thin light halo, so the
-    // caption stays legible under every colour theme.
-    if (contrast(ink, face) < 4.5) {
-        QColor halo = qGray(ink.rgb()) < 128 ? QColor(255, 255, 255, 150) : QColor(0, 0, 0, 150);
-        painter.setPen(halo);
-        for (QPointF offset : { QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1) })
-            painter.drawText(box.translated(offset), flags, text);
+    // Captions are Arabic: their letters come from an Arabic face and any Latin letters
+    // and digits from an Arial-compatible one. Sizes are in points at 96 dots per inch,
+    // whatever the screen, so that captions keep to their boxes.
+    QFont caption_font(const Font& font, int pixel_size)
+    {
+        QFont qfont;
+        if (font.face == "Arial")
+            qfont.setFamilies({ "Noto Naskh Arabic", "Liberation Sans", "Arimo", "Arial" });
+        else
+            qfont.setFamilies({ "Noto Sans Arabic", "DejaVu Sans" });
+        qfont.setPixelSize(pixel_size);
+        qfont.setBold(font.bold);
+        qfont.setStyleStrategy(QFont::PreferAntialias);
+        return qfont;
     }
-    painter.setPen(ink);
-    painter.drawText(box, flags, text);
-}
 
-void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box, Qt::Alignment align)
-{
-    int size = fitted_pixel_size(control.font(), QString::fromStdString(control.caption()), box.width());
-    draw_caption(painter, control, box, align, size);
-}
+    int design_pixel_size(const Font& font) { return qRound(font.points * 96.0 / 72.0); }
 
-// Where an option's mark and caption stand: the captions read from the right, so
-// the mark stands at the right.
-constexpr qreal mark_size = 12;
-QRectF option_mark(const QRectF& box)
-{
-    return QRectF(box.right() - 5 - mark_size, box.center().y() - mark_size / 2, mark_size, mark_size);
-}
-QRectF option_text(const QRectF& box) { return box.adjusted(2, 0, -(5 + mark_size + 3), 0); }
-
-// The options form one group and share one size of caption: the largest at which
-// every caption of the group fits.
-int option_pixel_size(const Form& form)
-{
-    int size = INT_MAX;
-    for (const OptionButton* option : form.controls_of<OptionButton>()) {
-        qreal room = option_text(to_pixels(option->rect())).width();
-        size = std::min(size, fitted_pixel_size(option->font(), QString::fromStdString(option->caption()), room));
+    // The largest size, up to the design size, at which the caption fits its room, so
+    // that no caption is clipped.
+    int fitted_pixel_size(const Font& font, const QString& text, qreal room)
+    {
+        // Room for every caption of the window many times over; a 1 MB caption a script
+        // sets is measured each time it is drawn instead.
+        static CaptionFitCache fitted(512, 64 * 1024);
+        QString key = QString::fromStdString(font.face) + QChar(font.bold ? 'B' : 'R')
+            + QString::number(font.points) + QChar('/') + QString::number(room) + QChar('/') + text;
+        if (auto found = fitted.find(key)) return *found;
+        int size = design_pixel_size(font);
+        while (size > 8 && QFontMetricsF(caption_font(font, size)).horizontalAdvance(text) > room) --size;
+        fitted.insert(key, size);
+        return size;
     }
-    return size;
-}
 
-// A dotted frame inside the focused control, light on a dark face and dark on a light one.
-void draw_focus(QPainter& painter, const QRectF& box, Color face)
-{
-    QPen pen(qGray(qt_color(face).rgb()) < 128 ? Qt::white : Qt::black, 1, Qt::DotLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(box.adjusted(3.5, 3.5, -4.5, -4.5));
-}
-
-void draw_image(QPainter& painter, const Image& image, const QRectF& box)
-{
-    if (!image.picture()) return;
-    qreal ratio = painter.device()->devicePixelRatioF();
-    // A box far larger than any screen is drawn from the picture at its own size.
-    constexpr qreal largest = 1 << 15;
-    bool reasonable = box.width() * ratio <= largest && box.height() * ratio <= largest;
-    QSize device_size = reasonable ? QSize(qRound(box.width() * ratio), qRound(box.height() * ratio)) : QSize();
-    if (reasonable && device_size.isEmpty()) return;
-    QImage picture = picture_image(*image.picture(), device_size);
-    if (picture.isNull()) return;
-    if (picture.size() != device_size) return painter.drawImage(box, picture); // stretched as it is drawn
-    picture.setDevicePixelRatio(ratio);
-    painter.drawImage(box.topLeft(), picture);
-}
-
-void draw_button(QPainter& painter, const CommandButton& button, const QRectF& box, bool focused)
-{
-    QColor face = qt_color(button.back_color());
-    painter.fillRect(box, face);
-    // A raised bevel: light along the top and left, dark along the bottom and right.
-    QRectF edge = box.adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(face.lighter(160), 1));
-    painter.drawLine(edge.bottomLeft(), edge.topLeft());
-    painter.drawLine(edge.topLeft(), edge.topRight());
-    painter.setPen(QPen(face.darker(250), 1));
-    painter.drawLine(edge.topRight(), edge.bottomRight());
-    painter.drawLine(edge.bottomRight(), edge.bottomLeft());
-    draw_caption(painter, button, box.adjusted(6, 2, -6, -2), Qt::AlignHCenter);
-    if (focused) draw_focus(painter, box, button.back_color());
-}
-
-void draw_option(QPainter& painter, const OptionButton& option, const QRectF& box, bool focused, int text_size)
-{
-    painter.fillRect(box, qt_color(option.back_color()));
-    QRectF ring = option_mark(box);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(ring);
-    if (option.value()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawEllipse(ring.adjusted(3, 3, -3, -3));
+    // Relative luminance contrast of two colours, from 1 (none) to 21 (black on white).
+    qreal contrast(const QColor& a, const QColor& b)
+    {
+        auto luminance = [](const QColor& c) {
+            auto channel
+                = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        qreal la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
     }
-    painter.restore();
-    draw_caption(painter, option, option_text(box), Qt::AlignRight, text_size);
-    if (focused) draw_focus(painter, box, option.back_color());
-}
 
-void draw_label(QPainter& painter, const Label& label, const QRectF& box)
-{
-    painter.fillRect(box, qt_color(label.back_color()));
-    draw_caption(painter, label, box, Qt::AlignLeft);
-}
-
-// An indexed background is expanded a strip at a time, only where it is dirty, so
-// that no full 32-bit copy of it is ever made.
-void draw_background(QPainter& painter, const QImage& background, const QRectF& dirty)
-{
-    QRect area = dirty.toAlignedRect() & background.rect();
-    if (area.isEmpty()) return;
-    if (background.format() != QImage::Format_Indexed8) return painter.drawImage(area.topLeft(), background, area);
-    constexpr int strip_height = 64;
-    for (int top = area.top(); top <= area.bottom(); top += strip_height) {
-        QRect strip(area.left(), top, area.width(), std::min(strip_height, area.bottom() + 1 - top));
-        painter.drawImage(strip.topLeft(), background.copy(strip).convertToFormat(QImage::Format_RGB32));
+    // In the control's ForeColor, on its BackColor.
+    void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box,
+        Qt::Alignment align, int pixel_size)
+    {
+        QString text = QString::fromStdString(control.caption());
+        if (text.isEmpty()) return;
+        painter.setFont(caption_font(control.font(), pixel_size));
+        painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        int flags = int(align | Qt::AlignVCenter);
+        QColor ink = qt_color(control.fore_color()), face = qt_color(control.back_color());
+        // Dark letters on a dark face (black on blue, say) get a thin light halo, so the
+        // caption stays legible under every colour theme.
+        if (contrast(ink, face) < 4.5) {
+            QColor halo = qGray(ink.rgb()) < 128 ? QColor(255, 255, 255, 150) : QColor(0, 0, 0, 150);
+            painter.setPen(halo);
+            for (QPointF offset : { QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1) })
+                painter.drawText(box.translated(offset), flags, text);
+        }
+        painter.setPen(ink);
+        painter.drawText(box, flags, text);
     }
-}
+
+    void draw_caption(
+        QPainter& painter, const CaptionedControl& control, const QRectF& box, Qt::Alignment align)
+    {
+        int size = fitted_pixel_size(control.font(), QString::fromStdString(control.caption()), box.width());
+        draw_caption(painter, control, box, align, size);
+    }
+
+    // Where an option's mark and caption stand: the captions read from the right, so
+    // the mark stands at the right.
+    constexpr qreal mark_size = 12;
+    QRectF option_mark(const QRectF& box)
+    {
+        return QRectF(box.right() - 5 - mark_size, box.center().y() - mark_size / 2, mark_size, mark_size);
+    }
+    // The caption keeps clear of the focus frame on the far side too.
+    QRectF option_text(const QRectF& box) { return box.adjusted(6, 0, -(5 + mark_size + 3), 0); }
+
+    // The options form one group and share one size of caption: the largest at which
+    // every caption of the group fits.
+    int option_pixel_size(const Form& form)
+    {
+        int size = INT_MAX;
+        for (const OptionButton* option : form.controls_of<OptionButton>()) {
+            qreal room = option_text(to_pixels(option->rect())).width();
+            size = std::min(
+                size, fitted_pixel_size(option->font(), QString::fromStdString(option->caption()), room));
+        }
+        return size;
+    }
+
+    // A dotted frame inside the focused control, light on a dark face and dark on a light one.
+    void draw_focus(QPainter& painter, const QRectF& box, Color face)
+    {
+        QPen pen(qGray(qt_color(face).rgb()) < 128 ? Qt::white : Qt::black, 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(3.5, 3.5, -4.5, -4.5));
+    }
+
+    void draw_image(QPainter& painter, const Image& image, const QRectF& box)
+    {
+        if (!image.picture()) return;
+        // Device pixels to a pixel of the form: the screen's density times the scale the
+        // window is shown at, so that pictures are decoded at the size they appear.
+        qreal ratio = painter.device()->devicePixelRatioF() * painter.worldTransform().m11();
+        // A box far larger than any screen is drawn from the picture at its own size.
+        constexpr qreal largest = 1 << 15;
+        bool reasonable = box.width() * ratio <= largest && box.height() * ratio <= largest;
+        QSize device_size
+            = reasonable ? QSize(qRound(box.width() * ratio), qRound(box.height() * ratio)) : QSize();
+        if (reasonable && device_size.isEmpty()) return;
+        QImage picture = picture_image(*image.picture(), device_size);
+        if (picture.isNull()) return;
+        if (picture.size() != device_size) return painter.drawImage(box, picture); // stretched as it is drawn
+        picture.setDevicePixelRatio(ratio);
+        painter.drawImage(box.topLeft(), picture);
+    }
+
+    // A card held down under the mouse, or any picture that answers a click, darkens.
+    void draw_pressed_picture(QPainter& painter, const QRectF& box)
+    {
+        painter.fillRect(box, QColor(0, 0, 0, 80));
+    }
+
+    // The keyboard's card cursor: a broad yellow frame with a dark line inside it, seen
+    // on every card back and face.
+    void draw_card_cursor(QPainter& painter, const QRectF& box)
+    {
+        painter.save();
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0xFF, 0xD4, 0x00), 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.drawRect(box.adjusted(2, 2, -2, -2));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(box.adjusted(4.5, 4.5, -4.5, -4.5));
+        painter.restore();
+    }
+
+    void draw_button(
+        QPainter& painter, const CommandButton& button, const QRectF& box, bool focused, bool pressed)
+    {
+        QColor face = qt_color(button.back_color());
+        painter.fillRect(box, pressed ? face.darker(115) : face);
+        // A raised bevel, light along the top and left and dark along the bottom and
+        // right; pressed, it is sunken the other way round and the caption moves in.
+        QRectF edge = box.adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(pressed ? face.darker(250) : face.lighter(160), 1));
+        painter.drawLine(edge.bottomLeft(), edge.topLeft());
+        painter.drawLine(edge.topLeft(), edge.topRight());
+        painter.setPen(QPen(pressed ? face.lighter(160) : face.darker(250), 1));
+        painter.drawLine(edge.topRight(), edge.bottomRight());
+        painter.drawLine(edge.bottomRight(), edge.bottomLeft());
+        QRectF text = box.adjusted(6, 2, -6, -2);
+        draw_caption(painter, button, pressed ? text.translated(1, 1) : text, Qt::AlignHCenter);
+        if (focused) draw_focus(painter, box, button.back_color());
+    }
+
+    void draw_option(QPainter& painter, const OptionButton& option, const QRectF& box, bool focused,
+        bool pressed, int text_size)
+    {
+        painter.fillRect(box, qt_color(option.back_color()));
+        QRectF ring = option_mark(box);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+        painter.setBrush(pressed ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white));
+        painter.drawEllipse(ring);
+        if (option.value()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            painter.drawEllipse(ring.adjusted(3, 3, -3, -3));
+        }
+        painter.restore();
+        // Against the mark whatever the caption's direction (a right-to-left painter
+        // would otherwise flip AlignRight to the left edge).
+        draw_caption(painter, option, option_text(box), Qt::AlignRight | Qt::AlignAbsolute, text_size);
+        if (focused) draw_focus(painter, box, option.back_color());
+    }
+
+    void draw_label(QPainter& painter, const Label& label, const QRectF& box)
+    {
+        painter.fillRect(box, qt_color(label.back_color()));
+        draw_caption(painter, label, box, Qt::AlignLeft);
+    }
+
+    // An indexed background is expanded a strip at a time, only where it is dirty, so
+    // that no full 32-bit copy of it is ever made.
+    void draw_background(QPainter& painter, const QImage& background, const QRectF& dirty)
+    {
+        QRect area = dirty.toAlignedRect() & background.rect();
+        if (area.isEmpty()) return;
+        if (background.format() != QImage::Format_Indexed8)
+            return painter.drawImage(area.topLeft(), background, area);
+        constexpr int strip_height = 64;
+        for (int top = area.top(); top <= area.bottom(); top += strip_height) {
+            QRect strip(area.left(), top, area.width(), std::min(strip_height, area.bottom() + 1 - top));
+            painter.drawImage(strip.topLeft(), background.copy(strip).convertToFormat(QImage::Format_RGB32));
+        }
+    }
 
 } // namespace
 
@@ -235,19 +268,28 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
         if (!control.visible() || control.control_class() == ControlClass::Timer) continue;
         QRectF box = to_pixels(control.rect());
         if (on_client(form, control.rect()).isEmpty() || !box.intersects(dirty)) continue;
-        bool focused = form.focus() == &control;
+        bool focused = form.focus() == &control && !form.in_board();
+        bool pressed = form.pressed() == &control;
         if (control.control_class() == ControlClass::OptionButton && option_size == 0)
             option_size = option_pixel_size(form);
         switch (control.control_class()) {
-        case ControlClass::Image: draw_image(painter, static_cast<const Image&>(control), box); break;
+        case ControlClass::Image:
+            draw_image(painter, static_cast<const Image&>(control), box);
+            if (pressed) draw_pressed_picture(painter, box);
+            if (form.cursor() == &control) draw_card_cursor(painter, box);
+            break;
         case ControlClass::CommandButton:
-            draw_button(painter, static_cast<const CommandButton&>(control), box, focused);
+            draw_button(painter, static_cast<const CommandButton&>(control), box, focused, pressed);
             break;
         case ControlClass::OptionButton:
-            draw_option(painter, static_cast<const OptionButton&>(control), box, focused, option_size);
+            draw_option(
+                painter, static_cast<const OptionButton&>(control), box, focused, pressed, option_size);
             break;
-        case ControlClass::Label: draw_label(painter, static_cast<const Label&>(control), box); break;
-        case ControlClass::Timer: break;
+        case ControlClass::Label:
+            draw_label(painter, static_cast<const Label&>(control), box);
+            break;
+        case ControlClass::Timer:
+            break;
         }
     }
     painter.restore();

@@ -3,6 +3,7 @@
 #include <engine/qt/form_accessibility.h>
 #include <engine/qt/form_painter.h>
 #include <engine/qt/picture_store.h>
+#include <engine/scale.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,21 +13,34 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
 namespace engine {
 
+namespace {
+
+    // Around the client area in full screen, a quiet dark that draws no eye.
+    const QColor surround(0x20, 0x24, 0x22);
+
+    Size size_of(QSize size) { return { float(size.width()), float(size.height()) }; }
+
+} // namespace
+
 FormView::FormView(Form& form)
-    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : QWidget(nullptr,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
     , m_form(form)
 {
     show_window_properties();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true); // the pointer becomes a hand over what answers a click
 
-    m_form.on_invalidate = [this](const Rect& twips) { update(on_client(m_form, twips).adjusted(-1, -1, 1, 1)); };
+    m_form.on_invalidate = [this](const Rect& twips) { update(widget_rect(twips).adjusted(-1, -1, 1, 1)); };
     m_form.on_unload = [this] {
         close();
         QApplication::exit(0);
@@ -48,47 +62,175 @@ FormView::~FormView()
 
 void FormView::show_window_properties()
 {
-    setFixedSize(client_size(m_form));
     setWindowTitle(QString::fromStdString(m_form.caption));
     setWindowIcon(m_form.icon ? picture_icon(*m_form.icon) : QIcon());
+    if (isFullScreen())
+        fit_client_area(); // the same screen, a new client area to fit into it
+    else if (m_fitted)
+        fit_to_screen();
+    else
+        setFixedSize(client_size(m_form));
     update();
 }
 
-void FormView::center_on_screen()
+// -- Size and place ----------------------------------------------------------
+
+void FormView::fit_to_screen()
 {
+    m_fitted = true;
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+    // The frame's size is known once the window manager has framed the window; until
+    // then it counts as none, and the window is placed again when it is known.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    QRect room = screen->availableGeometry();
+    QSize design = client_size(m_form);
+    float scale = fitting_scale(size_of(design), size_of(room.size().shrunkBy(frame)), Growth::UpToDesign);
+    QSize fitted(int(std::floor(design.width() * scale)), int(std::floor(design.height() * scale)));
+    setFixedSize(fitted);
+    // A top-level widget's position is that of its frame.
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fitted.grownBy(frame), room).topLeft());
 }
+
+void FormView::set_full_screen(bool full)
+{
+    if (full == isFullScreen() && isVisible()) return;
+    if (full) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        showFullScreen();
+    } else {
+        showNormal();
+        fit_to_screen();
+        // Framed again by the window manager in a moment: placed once more then.
+        m_frame_checks = 0;
+        QTimer::singleShot(40, this, [this] { place_in_frame(); });
+    }
+}
+
+void FormView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_frame_checks = 0;
+    if (m_fitted && !isFullScreen()) QTimer::singleShot(40, this, [this] { place_in_frame(); });
+}
+
+// Once the window manager has put its frame round the window, the frame is centred
+// rather than the client area; a few checks, as framing takes a moment.
+void FormView::place_in_frame()
+{
+    if (isFullScreen() || !windowHandle()) return;
+    QMargins frame = windowHandle()->frameMargins();
+    if (!frame.isNull()) return fit_to_screen();
+    if (++m_frame_checks < 10) QTimer::singleShot(40, this, [this] { place_in_frame(); });
+}
+
+void FormView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit_client_area();
+}
+
+// The client area, scaled as large as fits the widget and centred in it.
+void FormView::fit_client_area()
+{
+    QSize design = client_size(m_form);
+    m_scale = fitting_scale(size_of(design), size_of(size()), Growth::Fill);
+    m_offset = QPointF((width() - design.width() * m_scale) / 2, (height() - design.height() * m_scale) / 2);
+    update();
+}
+
+QRect FormView::widget_rect(const Rect& twips) const
+{
+    QRectF box = on_client(m_form, twips);
+    return QRectF(box.topLeft() * m_scale + m_offset, box.size() * m_scale).toAlignedRect();
+}
+
+std::pair<float, float> FormView::form_point(QPointF at) const
+{
+    QPointF client = (at - m_offset) / m_scale;
+    return { float(client.x() * twips_per_pixel), float(client.y() * twips_per_pixel) };
+}
+
+// -- Drawing -----------------------------------------------------------------
 
 void FormView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    paint_form(painter, m_form, event->rect());
+    QRectF client(m_offset, QSizeF(client_size(m_form)) * m_scale);
+    if (!client.contains(event->rect())) {
+        QRegion around = QRegion(event->rect()) - QRegion(client.toAlignedRect());
+        for (const QRect& part : around) painter.fillRect(part, surround);
+    }
+    painter.translate(m_offset);
+    painter.scale(m_scale, m_scale);
+    QRectF dirty(
+        (QRectF(event->rect()).topLeft() - m_offset) / m_scale, QRectF(event->rect()).size() / m_scale);
+    dirty &= QRectF(QPointF(0, 0), QSizeF(client_size(m_form)));
+    if (!dirty.isEmpty()) paint_form(painter, m_form, dirty);
     // A picture the program carries but cannot decode is a broken build, not a
     // blank card for a child to puzzle over.
     if (auto broken = take_undecodable_picture())
-        QMetaObject::invokeMethod(this, [this, file = *broken] { show_failure("The picture " + file + " does not decode."); },
+        QMetaObject::invokeMethod(
+            this, [this, file = *broken] { show_failure("The picture " + file + " does not decode."); },
             Qt::QueuedConnection);
 }
+
+// -- Input -------------------------------------------------------------------
 
 void FormView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
-    QPointF at = event->position();
-    m_form.click_at(float(at.x() * twips_per_pixel), float(at.y() * twips_per_pixel));
+    auto [x, y] = form_point(event->position());
+    m_form.press_at(x, y);
+}
+
+void FormView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton) {
+        auto [x, y] = form_point(event->position());
+        m_form.drag_to(x, y);
+    }
+    show_pointer(event->position());
+}
+
+void FormView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    auto [x, y] = form_point(event->position());
+    m_form.release_at(x, y);
+    // The click may have hidden or shown what lies under the pointer.
+    show_pointer(event->position());
+}
+
+void FormView::show_pointer(QPointF at)
+{
+    auto [x, y] = form_point(at);
+    Qt::CursorShape shape = m_form.clickable_at(x, y) ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (cursor().shape() != shape) setCursor(shape);
 }
 
 void FormView::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_F11) return set_full_screen(!isFullScreen());
     static const std::pair<int, Key> keys[] = {
-        { Qt::Key_Space, Key::Space }, { Qt::Key_Return, Key::Enter }, { Qt::Key_Enter, Key::Enter },
-        { Qt::Key_Tab, Key::Tab }, { Qt::Key_Backtab, Key::Backtab }, { Qt::Key_Left, Key::Left },
-        { Qt::Key_Right, Key::Right }, { Qt::Key_Up, Key::Up }, { Qt::Key_Down, Key::Down },
+        { Qt::Key_Space, Key::Space },
+        { Qt::Key_Return, Key::Enter },
+        { Qt::Key_Enter, Key::Enter },
+        { Qt::Key_Tab, Key::Tab },
+        { Qt::Key_Backtab, Key::Backtab },
+        { Qt::Key_Left, Key::Left },
+        { Qt::Key_Right, Key::Right },
+        { Qt::Key_Up, Key::Up },
+        { Qt::Key_Down, Key::Down },
+        { Qt::Key_F6, Key::F6 },
     };
     for (auto [qt_key, key] : keys) {
         if (event->key() == qt_key) {
             m_form.key(key);
+            // A card turned under the cursor now says what it shows.
+            if ((key == Key::Space || key == Key::Enter) && m_form.cursor())
+                announce_name(this, m_form.cursor());
             return;
         }
     }

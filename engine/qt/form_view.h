@@ -1,5 +1,8 @@
-// The real window: shows a form of the engine in a fixed dialog frame and turns
-// mouse clicks and keys into the form's events. It decides nothing itself.
+// The real window: shows a form of the engine in a dialog frame and turns the mouse
+// and keys into the form's events. It decides nothing itself. The form keeps its
+// layout on every screen: the whole client area is painted at a scale, crisply at
+// the screen's density, shrunk to fit a small screen or, in full screen, as large
+// as fits and centred.
 #pragma once
 
 #include <engine/form.h>
@@ -10,21 +13,37 @@ namespace engine {
 
 class FormView final : public QWidget {
 public:
-    // Installs the hooks by which the form reaches this window.
+    // The window opens at the form's design size. Installs the hooks by which the
+    // form reaches this window.
     explicit FormView(Form&);
     // Clears them: the form may outlive its window.
     ~FormView() override;
     FormView(const FormView&) = delete;
     FormView& operator=(const FormView&) = delete;
 
-    // Puts the window in the middle of the screen it opens on.
-    void center_on_screen();
+    // As large as fits the available area of the screen, frame included, up to the
+    // design size; the frame is centred there.
+    void fit_to_screen();
+    // Full screen fills the screen, the client area centred and as large as fits.
+    void set_full_screen(bool);
+    bool full_screen() const { return isFullScreen(); }
 
     Form& form() const { return m_form; }
 
+    // The scale the client area is painted at, and where a box of the form (twips)
+    // lies on the widget.
+    qreal scale() const { return m_scale; }
+    QRect widget_rect(const Rect& twips) const;
+    // A point on the widget as a position on the form, in twips.
+    std::pair<float, float> form_point(QPointF) const;
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     bool focusNextPrevChild(bool) override { return false; } // Tab belongs to the form
     void closeEvent(QCloseEvent*) override;
@@ -33,10 +52,17 @@ private:
     // The frame shows the window's own properties: its caption as the title, its
     // client size, its icon; the client area its background.
     void show_window_properties();
+    void fit_client_area();
     void show_error(const RuntimeError&);
     void show_failure(const std::string& report);
+    void show_pointer(QPointF);
+    void place_in_frame();
 
     Form& m_form;
+    qreal m_scale = 1;
+    QPointF m_offset;
+    bool m_fitted = false;
+    int m_frame_checks = 0;
 };
 
 } // namespace engine
