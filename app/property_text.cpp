@@ -1,8 +1,10 @@
 #include <app/property_text.h>
 
-#include <cctype>
-#include <cerrno>
+#include <engine/convert.h>
+#include <engine/errors.h>
+
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,20 +35,25 @@ engine::Color parse_color(std::string_view text)
 
 float parse_float(std::string_view text, const char* what)
 {
-    // A decimal number (optional minus, digits, point, exponent) or one of the words
-    // inf, infinity and nan, so that a script can place a control anywhere at all.
+    // A decimal number (optional minus, digits, point, exponent) read as the engine
+    // reads numbers, whatever the locale; or one of the words inf, infinity and nan,
+    // so that a script can place a control anywhere at all.
     auto bad = [&] { return BadValue(std::string("expected ") + what + ", not \"" + std::string(text) + "\""); };
-    std::string_view unsigned_part = text.starts_with('-') ? text.substr(1) : text;
-    bool word = unsigned_part == "inf" || unsigned_part == "infinity" || unsigned_part == "nan";
-    if (unsigned_part.empty() || (!word && unsigned_part.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
-        || (!word && !(std::isdigit(static_cast<unsigned char>(unsigned_part.front())) || unsigned_part.front() == '.')))
+    bool negative = text.starts_with('-');
+    std::string_view unsigned_part = negative ? text.substr(1) : text;
+    if (unsigned_part == "inf" || unsigned_part == "infinity")
+        return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    if (unsigned_part == "nan") return std::numeric_limits<float>::quiet_NaN();
+    if (unsigned_part.empty() || unsigned_part.front() == '+' || unsigned_part.front() == '-'
+        || text.find_first_of(" \t") != std::string_view::npos)
         throw bad();
-    std::string copy(text);
-    char* end = nullptr;
-    errno = 0;
-    float value = std::strtof(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || (errno == ERANGE && std::isinf(value))) throw bad();
-    return value;
+    try {
+        float value = float(engine::text_to_double(text));
+        if (std::isinf(value)) throw bad();
+        return value;
+    } catch (const engine::RuntimeError&) {
+        throw bad();
+    }
 }
 
 std::string format_bool(bool value) { return value ? "True" : "False"; }
