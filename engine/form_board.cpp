@@ -1,0 +1,163 @@
+// The board's card cursor: the keyboard's way to the cards. F6 moves between the
+// window's tab stops and the board; in the board the arrow keys move the cursor to
+// the nearest card in their direction, and Space or Enter clicks the card under it.
+#include <engine/form.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+void Form::set_board(BoardSpec board) { m_board = board; }
+
+bool Form::on_board(const Control& control) const
+{
+    return m_board && control.name() == m_board->name && control.index() && *control.index() >= m_board->first
+        && *control.index() <= m_board->last;
+}
+
+// The visible cards, in the order of the array.
+std::vector<Control*> Form::board_cards() const
+{
+    std::vector<Control*> cards;
+    if (!m_board) return cards;
+    for (int index = m_board->first; index <= m_board->last; ++index)
+        if (Control* card = find(m_board->name, index); card && card->visible()) cards.push_back(card);
+    return cards;
+}
+
+namespace {
+
+    std::pair<float, float> centre_of(const Control& control)
+    {
+        return { control.left() + control.width() / 2, control.top() + control.height() / 2 };
+    }
+
+} // namespace
+
+std::optional<int> Form::board_place(const Control& control) const
+{
+    if (!on_board(control)) return std::nullopt;
+    // Every member counts, shown or not, so that places stay put while cards leave.
+    float sign = m_board->reads_right_to_left ? -1.0f : 1.0f;
+    auto [x, y] = centre_of(control);
+    int place = 1;
+    for (int index = m_board->first; index <= m_board->last; ++index) {
+        Control* other = find(m_board->name, index);
+        if (!other || other == &control) continue;
+        auto [ox, oy] = centre_of(*other);
+        // A card whose middle is above this one's top comes first; beside it, the one
+        // nearer the row's start does.
+        bool earlier_row = oy < control.top();
+        bool same_row = !earlier_row && oy < control.top() + control.height();
+        if (earlier_row || (same_row && (sign * ox < sign * x || (ox == x && index < *control.index()))))
+            ++place;
+    }
+    return place;
+}
+
+void Form::toggle_board()
+{
+    if (m_in_board) return leave_board();
+    if (!m_board) return;
+    m_in_board = true;
+    if (m_focus) invalidate(m_focus->rect());
+    m_cursor = nullptr;
+    settle_cursor();
+    if (!m_cursor) focus_moved();
+}
+
+void Form::leave_board()
+{
+    if (!m_in_board) return;
+    m_in_board = false;
+    if (m_cursor) invalidate(m_cursor->rect());
+    if (m_focus) invalidate(m_focus->rect());
+    focus_moved();
+}
+
+void Form::put_cursor(Control* card)
+{
+    if (card == m_cursor) return;
+    if (m_cursor) invalidate(m_cursor->rect());
+    m_cursor = card;
+    if (m_cursor) {
+        m_cursor_spot = centre_of(*m_cursor);
+        invalidate(m_cursor->rect());
+    }
+    focus_moved();
+}
+
+// After every event: a cursor whose card left the board, or whose place another card
+// now holds after a deal, goes to the card nearest its place; none while the board is empty.
+void Form::settle_cursor()
+{
+    if (!m_in_board) return;
+    if (!m_cursor_spot) {
+        // The first time a card is there, the cursor starts at the first place of the board.
+        std::vector<Control*> cards = board_cards();
+        auto first = std::min_element(cards.begin(), cards.end(),
+            [this](Control* a, Control* b) { return *board_place(*a) < *board_place(*b); });
+        if (first == cards.end()) return;
+        m_cursor_spot = centre_of(**first);
+    }
+    auto [x, y] = *m_cursor_spot;
+    Control* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (Control* card : board_cards()) {
+        auto [cx, cy] = centre_of(*card);
+        float distance = std::hypot(cx - x, cy - y);
+        // The card already under the cursor keeps it on a tie.
+        if (distance < best || (distance == best && card == m_cursor)) best = distance, nearest = card;
+    }
+    if (nearest == m_cursor) return;
+    auto spot = m_cursor_spot;
+    put_cursor(nearest);
+    m_cursor_spot = spot; // the place stays where it was, for the next deal
+}
+
+// The nearest card in the arrow's direction: one in line with the cursor (boxes
+// overlapping across the direction) first, else the one with the least distance along
+// the direction plus twice the distance across it.
+void Form::move_cursor(Key key)
+{
+    if (!m_cursor) return;
+    auto [x, y] = centre_of(*m_cursor);
+    const Rect& from = m_cursor->rect();
+    Control* best = nullptr;
+    std::pair<bool, float> best_score { false, 0 };
+    for (Control* card : board_cards()) {
+        if (card == m_cursor) continue;
+        auto [cx, cy] = centre_of(*card);
+        const Rect& to = card->rect();
+        float along = 0, across = 0;
+        bool in_line = false;
+        switch (key) {
+        case Key::Left:
+            along = x - cx, across = cy - y;
+            break;
+        case Key::Right:
+            along = cx - x, across = cy - y;
+            break;
+        case Key::Up:
+            along = y - cy, across = cx - x;
+            break;
+        case Key::Down:
+            along = cy - y, across = cx - x;
+            break;
+        default:
+            return;
+        }
+        if (along <= 0) continue;
+        if (key == Key::Left || key == Key::Right)
+            in_line = to.top < from.top + from.height && from.top < to.top + to.height;
+        else
+            in_line = to.left < from.left + from.width && from.left < to.left + to.width;
+        std::pair<bool, float> score { !in_line, in_line ? along : along + 2 * std::abs(across) };
+        if (!best || score < best_score) best = card, best_score = score;
+    }
+    if (best) put_cursor(best);
+}
+
+} // namespace engine
