@@ -3,8 +3,6 @@
 #include <engine/verify.h>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace engine {
 
