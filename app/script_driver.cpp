@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -95,8 +96,11 @@ bool ScriptDriver::finished_with(int& status)
 
 void ScriptDriver::execute(const std::string& line)
 {
-    auto [command, rest] = first_word(line);
-    auto [first, second] = first_word(rest);
+    // Named pairs, not structured bindings: clang 14 (the WebAssembly build) cannot
+    // capture bindings in the lambda below.
+    std::string command, rest, first, second;
+    std::tie(command, rest) = first_word(line);
+    std::tie(first, second) = first_word(rest);
     auto words = [&](int count) {
         bool ok = count == 1 ? !first.empty() && second.empty() : !first.empty() && !second.empty() && second.find(' ') == std::string::npos;
         if (!ok) throw ScriptError(command + " takes " + (count == 1 ? "one argument" : "two arguments"));

@@ -1,0 +1,15 @@
+# Tests of the browser build. Every scenario script runs through the Node driver
+# (except those that use shot or save, which need a build that draws), checked by
+# the same rules as the desktop driver's run.
+find_program(NODE_EXECUTABLE node REQUIRED)
+file(GLOB scenario_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/*.script)
+foreach(script IN LISTS scenario_scripts)
+  get_filename_component(scenario ${script} NAME_WE)
+  file(STRINGS ${script} draws REGEX "^[ \t]*(shot|save)[ \t]")
+  if(draws)
+    continue()
+  endif()
+  add_test(NAME scenario_node.${scenario}
+    COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/scenario_runner.mjs
+      ${NODE_EXECUTABLE} $<TARGET_FILE:murvane-script> ${script})
+endforeach()
