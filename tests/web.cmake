@@ -13,3 +13,12 @@ foreach(script IN LISTS scenario_scripts)
     COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/scenario_runner.mjs
       ${NODE_EXECUTABLE} $<TARGET_FILE:murvane-script> ${script})
 endforeach()
+
+# The page in headless Chromium, driven by puppeteer-core (scripts/setup installs
+# it with npm ci). Its first frame is compared with the desktop driver's shot when
+# the desktop build is there (scripts/test builds it first).
+set(MURVANE_DESKTOP_DRIVER ${PROJECT_SOURCE_DIR}/build/murvane-script
+  CACHE FILEPATH "The desktop scenario driver whose shot the page's first frame must match")
+add_test(NAME browser.page
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/browser_test.mjs ${CMAKE_BINARY_DIR} ${MURVANE_DESKTOP_DRIVER})
+set_tests_properties(browser.page PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
