@@ -319,6 +319,10 @@
     ready = true;
     draw();
     document.body.dataset.ready = 'true'; // the first frame is on the screen
+    performance.mark('murvane-first-frame');
+    // Every file is kept for offline play once the game is on the screen, so that
+    // keeping them never delays the first frame.
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
     let last = performance.now();
     const tick = (now) => {
       if (!running) return;
@@ -374,6 +378,7 @@
   }
 
   createMurvane().then((module) => {
+    wasmBytes = () => module.HEAP8.length;
     core = {
       start: module.cwrap('murvane_start', 'number', []),
       clickAt: module.cwrap('murvane_click_at', null, ['number', 'number']),
@@ -389,8 +394,8 @@
     show(failedScreen);
   });
 
-  // What the window shows now, for the page's tests and benchmark to read.
-  window.murvane = { frame: () => frame };
-
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
+  // What the window shows now and the WebAssembly memory it takes, for the
+  // page's tests and benchmark to read.
+  let wasmBytes = () => 0;
+  window.murvane = { frame: () => frame, wasmBytes: () => wasmBytes() };
 })();

@@ -14,16 +14,20 @@ const types = {
   '.txt': 'text/plain; charset=utf-8', '.md': 'text/markdown; charset=utf-8',
 };
 
-// Serves `root` on 127.0.0.1 at a free port; close() ends every open connection,
-// as if the network went away.
-export async function serve(root) {
+// Serves `root` (then `extraRoot`, when given) on 127.0.0.1 at a free port;
+// close() ends every open connection, as if the network went away.
+export async function serve(root, extraRoot) {
   const sockets = new Set();
   const server = http.createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     if (path.endsWith('/')) path += 'index.html';
-    const file = join(root, normalize(path));
+    let file = join(root, normalize(path));
     try {
-      const body = await readFile(file);
+      const body = await readFile(file).catch((error) => {
+        if (!extraRoot) throw error;
+        file = join(extraRoot, normalize(path));
+        return readFile(file);
+      });
       response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
       response.end(body);
     } catch {
