@@ -169,6 +169,25 @@ test('Exit shows the closed screen, and the game can start again', async () => {
   await page.close();
 });
 
+test('the page is installable: manifest, icons and a service worker in control', async () => {
+  const page = await newGamePage();
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+  });
+  const client = await page.createCDPSession();
+  const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  const { url, errors, data } = await client.send('Page.getAppManifest');
+  assert.match(url, /manifest\.webmanifest$/);
+  assert.deepEqual(errors, []);
+  const manifest = JSON.parse(data);
+  assert.equal(manifest.display, 'standalone');
+  assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'));
+  assert.equal(await page.$eval('html', (html) => html.lang), 'ar');
+  assert.ok(await page.$eval('meta[name="description"]', (meta) => meta.content.length > 0));
+  await page.close();
+});
+
 test('after one visit the game starts and plays with the network gone', async () => {
   const page = await newGamePage();
   const back = controlIn(await frameOf(page), 'Image1(3)').picture;
