@@ -14,15 +14,17 @@ foreach(script IN LISTS scenario_scripts)
       ${NODE_EXECUTABLE} $<TARGET_FILE:murvane-script> ${script})
 endforeach()
 
-# The page in headless Chromium, driven by puppeteer-core (scripts/setup installs
-# it with npm ci). Its first frame is compared with the desktop driver's shot when
-# the desktop build is there (scripts/test builds it first).
+# The desktop driver, when the desktop build is there (scripts/test builds it
+# first): both drivers must print the very same output, errors and status for
+# every script above, and the page's first frame must match its shot.
 set(MURVANE_DESKTOP_DRIVER ${PROJECT_SOURCE_DIR}/build/murvane-script
-  CACHE FILEPATH "The desktop scenario driver whose shot the page's first frame must match")
-# Both drivers print the very same output, errors and status for every such script.
+  CACHE FILEPATH "The desktop scenario driver the browser build is compared with")
 add_test(NAME scenario_node.same_as_desktop
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/driver_parity.mjs
     ${NODE_EXECUTABLE} $<TARGET_FILE:murvane-script> ${MURVANE_DESKTOP_DRIVER} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios)
+
+# The page in headless Chromium, driven by puppeteer-core (scripts/setup installs
+# it with npm ci).
 add_test(NAME browser.page
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/browser_test.mjs ${CMAKE_BINARY_DIR} ${MURVANE_DESKTOP_DRIVER})
 set_tests_properties(browser.page PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
