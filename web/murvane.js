@@ -373,8 +373,10 @@
   window.addEventListener('resize', () => draw());
   window.addEventListener('error', (event) => { if (core) fail(String(event.message)); });
 
+  // Playing again starts a new window; a second press while it starts is ignored,
+  // so that no two clocks ever run.
   for (const id of ['again', 'restart']) {
-    document.getElementById(id).addEventListener('click', () => start());
+    document.getElementById(id).addEventListener('click', () => { if (!running) start(); });
   }
 
   createMurvane().then((module) => {
