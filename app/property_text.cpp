@@ -60,9 +60,45 @@ std::string format_bool(bool value) { return value ? "True" : "False"; }
 
 std::string format_float(float value)
 {
-    char text[64];
-    auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
-    return std::string(text, end);
+    // Fixed notation with the fewest significant digits that read back as the same
+    // float. Written with printf and strtof so that every C++ library builds it the
+    // same way (some have no floating-point to_chars).
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char scientific[32];
+    for (int precision = 0; precision < 9; ++precision) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", precision, static_cast<double>(value));
+        if (std::strtof(scientific, nullptr) == value) break;
+    }
+    // "-d.ddde+XX": the sign, the significant digits and the decimal exponent.
+    std::string_view text(scientific);
+    bool negative = text.starts_with('-');
+    if (negative) text.remove_prefix(1);
+    auto e = text.find('e');
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c != '.') digits += c;
+    int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    if (digits == "0") exponent = 0;
+
+    // The point stands after digit number exponent + 1.
+    std::string out = negative ? "-" : "";
+    int point = exponent + 1;
+    if (point <= 0) {
+        out += "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+    } else if (static_cast<size_t>(point) == digits.size()) {
+        out += digits;
+    } else if (static_cast<size_t>(point) > digits.size()) {
+        // A whole number too large for its digits alone is written exactly, as every
+        // float from 2^24 up is a whole number: 33558328, never 33558330.
+        char whole[64];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
+        out += whole;
+    } else {
+        out += digits.substr(0, static_cast<size_t>(point)) + "." + digits.substr(static_cast<size_t>(point));
+    }
+    return out;
 }
 
 std::string format_color(engine::Color color)

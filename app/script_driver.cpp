@@ -7,6 +7,8 @@
 #include <optional>
 #include <ostream>
 #include <vector>
+#include <sstream>
+#include <tuple>
 
 namespace {
 

@@ -33,5 +33,6 @@ QImage draw_question();                // 254 x 254
 // smooth at `size` x `size` pixels (16 or more), on a transparent ground.
 QImage draw_app_icon(int size);
 constexpr int app_icon_sizes[] = {16, 22, 24, 32, 48, 64, 128, 256};  // the hicolor sizes desktops ask for
+constexpr int web_icon_sizes[] = {192, 512};  // the sizes a web app manifest needs to install the page
 
 } // namespace pm

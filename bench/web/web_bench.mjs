@@ -1,0 +1,72 @@
+// The page in headless Chromium, measured side by side in one run:
+// - navigation to the first frame of the game, against a reference page that
+//   draws the same background and twenty card pictures into a canvas of the same
+//   size (medians of RUNS first visits each, in turn, each in a fresh profile
+//   with nothing cached);
+// - the bytes a first visit transfers, gzip-compressed (every file the service
+//   worker keeps, which a first visit fetches);
+// - the page's memory once the first frame is drawn: JavaScript heap plus the
+//   WebAssembly memory.
+// usage: node web_bench.mjs SITE_FOLDER   (RUNS=N, default 11)
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+import { launchChromium, serve } from '../../tests/web/site.mjs';
+
+const site = process.argv[2];
+const runs = Number(process.env.RUNS || 11);
+const here = dirname(fileURLToPath(import.meta.url));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const server = await serve(site, here);
+const browser = await launchChromium();
+
+// One first visit in a fresh context: milliseconds from navigation start to the
+// page's first-frame mark, and what it holds in memory then.
+async function firstVisit(path) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 954, height: 607, deviceScaleFactor: 1 });
+  await page.goto(server.url + path);
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+  const ms = await page.evaluate(() => performance.getEntriesByName('murvane-first-frame')[0].startTime);
+  const metrics = await page.metrics();
+  const wasm = await page.evaluate(() => (window.murvane ? window.murvane.wasmBytes() : 0));
+  const card = await page.evaluate(() => window.murvane?.frame().controls.find((c) => c.name === 'Image1(1)').picture);
+  await context.close();
+  return { ms, heap: metrics.JSHeapUsedSize, wasm, card };
+}
+
+// The first visit warms the server's and the system's file caches, and tells
+// which card picture the reference draws.
+const { card } = await firstVisit('index.html');
+const game = [], reference = [];
+for (let i = 0; i < runs; ++i) {
+  game.push(await firstVisit('index.html'));
+  reference.push(await firstVisit('reference.html?card=' + card));
+}
+await browser.close();
+await server.close();
+
+// The files a first visit fetches: those the service worker keeps.
+const worker = readFileSync(join(site, 'service-worker.js'), 'utf8');
+const files = [...worker.matchAll(/^\s+'([^']+)',$/gm)].map((m) => m[1]).map((f) => (f === './' ? 'index.html' : f));
+const gzip = (file) => gzipSync(readFileSync(join(site, file)), { level: 9 }).length;
+let code = 0, all = 0;
+for (const file of new Set(files)) {
+  const bytes = gzip(file);
+  all += bytes;
+  if (/\.(wasm|js)$/.test(file)) code += bytes;
+}
+all += gzip('service-worker.js');
+code += gzip('service-worker.js');
+
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+const mb = (bytes) => `${(bytes / 1048576).toFixed(2)} MB`;
+const gameMs = median(game.map((r) => r.ms)), referenceMs = median(reference.map((r) => r.ms));
+const heap = median(game.map((r) => r.heap)), wasm = median(game.map((r) => r.wasm));
+const referenceHeap = median(reference.map((r) => r.heap));
+console.log(`navigation to first frame (median of ${runs}): game ${gameMs.toFixed(1)} ms, reference ${referenceMs.toFixed(1)} ms, ratio ${(gameMs / referenceMs).toFixed(2)} (goal <= 1.5)`);
+console.log(`first visit, gzip: wasm and JavaScript ${kb(code)} (goal <= 250 KB), everything ${mb(all)} in ${files.length} files (goal <= 2 MB)`);
+console.log(`memory at first frame: JavaScript heap ${mb(heap)} + WebAssembly ${mb(wasm)} = ${mb(heap + wasm)} (reference page heap ${mb(referenceHeap)})`);

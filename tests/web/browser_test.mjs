@@ -1,0 +1,209 @@
+// The page in headless Chromium, as a person uses it: its first frame against the
+// desktop driver's shot, a round with pointer events (one of them touch), a card
+// back, a theme and a set chosen, the keyboard reaching Replay, Exit, and a start
+// with the network gone.
+// usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER]
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { PNG } from 'pngjs';
+import { launchChromium, openGame, serve } from './site.mjs';
+
+const [site, desktopDriver] = process.argv.slice(2);
+const width = 954, height = 607; // the window's client area in pixels
+
+let server, browser;
+const consoleErrors = [];
+
+before(async () => {
+  server = await serve(site);
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function newGamePage(viewport = { width, height, deviceScaleFactor: 1 }) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
+  page.on('pageerror', (error) => consoleErrors.push(String(error)));
+  await openGame(page, server.url);
+  return page;
+}
+
+const frameOf = (page) => page.evaluate(() => window.murvane.frame());
+const controlIn = (frame, name) => frame.controls.find((control) => control.name === name);
+
+// The middle of a control in the page's own coordinates.
+async function centreOf(page, name) {
+  const frame = await frameOf(page);
+  const control = controlIn(frame, name);
+  assert.ok(control, `${name} is on the board`);
+  const box = await page.$eval('#board', (canvas) => {
+    const r = canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const [x, y, w, h] = control.box;
+  return { x: box.left + ((x + w / 2) * box.width) / frame.width, y: box.top + ((y + h / 2) * box.height) / frame.height };
+}
+
+async function click(page, name) {
+  const { x, y } = await centreOf(page, name);
+  await page.mouse.click(x, y);
+}
+
+async function tap(page, name) {
+  const { x, y } = await centreOf(page, name);
+  await page.touchscreen.tap(x, y);
+}
+
+async function waitUntil(page, predicate, what) {
+  for (let tries = 0; tries < 100; ++tries) {
+    if (predicate(await frameOf(page))) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.fail(`timed out waiting until ${what}`);
+}
+
+test('the first frame is the desktop shot of the same state', async (t) => {
+  if (!desktopDriver || !existsSync(desktopDriver)) return t.skip('no desktop driver built to compare with');
+  const scratch = mkdtempSync(join(tmpdir(), 'murvane-shot-'));
+  try {
+    writeFileSync(join(scratch, 'shot.script'), 'shot desktop.png\n');
+    execFileSync(resolve(desktopDriver), ['shot.script'], { cwd: scratch, env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+    const desktop = PNG.sync.read(readFileSync(join(scratch, 'desktop.png')));
+    const page = await newGamePage();
+    const web = PNG.sync.read(await (await page.$('#board')).screenshot({ type: 'png' }));
+    await page.close();
+    assert.equal(web.width, desktop.width);
+    assert.equal(web.height, desktop.height);
+    // Pictures are scaled by two different libraries, and captions are laid out
+    // and antialiased by two different text engines: a pixel counts as different
+    // when a channel is more than 48 levels away, and at most 1% of them may be.
+    let different = 0;
+    for (let i = 0; i < web.data.length; i += 4) {
+      const far = [0, 1, 2].some((c) => Math.abs(web.data[i + c] - desktop.data[i + c]) > 48);
+      if (far) ++different;
+    }
+    const share = different / (web.width * web.height);
+    t.diagnostic(`pixels more than 48 levels apart: ${(share * 100).toFixed(2)}%`);
+    assert.ok(share <= 0.01, `${(share * 100).toFixed(2)}% of the pixels differ`);
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+});
+
+test('a whole round played with the pointer, one card by touch', async () => {
+  const page = await newGamePage({ width, height, deviceScaleFactor: 1, hasTouch: true });
+  for (let n = 1; n <= 10; ++n) {
+    await (n === 5 ? tap : click)(page, `Image1(${n})`);
+    await click(page, `Image1(${n + 10})`);
+    // The pair leaves the board at the next tick; the last one re-deals it.
+    if (n < 10) await waitUntil(page, (frame) => !controlIn(frame, `Image1(${n})`), `pair ${n} is gone`);
+  }
+  await waitUntil(page, (frame) => controlIn(frame, 'Image12(0)'), 'the first star shows');
+  const frame = await frameOf(page);
+  assert.equal(frame.controls.filter((c) => /^Image1\(([1-9]|1\d|20)\)$/.test(c.name)).length, 20);
+  await page.close();
+});
+
+test('a press and a release over different controls click neither', async () => {
+  const page = await newGamePage();
+  const pictures = (frame) => ['Image1(1)', 'Image1(2)'].map((name) => controlIn(frame, name).picture);
+  const before = pictures(await frameOf(page));
+  const from = await centreOf(page, 'Image1(1)'), to = await centreOf(page, 'Image1(2)');
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y);
+  await page.mouse.up();
+  assert.deepEqual(pictures(await frameOf(page)), before, 'both cards still face down');
+  await page.close();
+});
+
+test('a card back, a theme and a set chosen', async () => {
+  const page = await newGamePage();
+  await click(page, 'Image3(7)');
+  let frame = await frameOf(page);
+  assert.equal(controlIn(frame, 'Image1(1)').picture, 'back-7.jpg');
+  await click(page, 'Command4(1)');
+  frame = await frameOf(page);
+  assert.equal(controlIn(frame, 'Command1').back, 0x0000c0);
+  assert.equal(controlIn(frame, 'Option6').back, 0x0000c0);
+  await click(page, 'Option5');
+  frame = await frameOf(page);
+  assert.equal(controlIn(frame, 'Option5').value, true);
+  assert.equal(controlIn(frame, 'Option1').value, false);
+  await page.close();
+});
+
+test('Tab and Space reach Replay, which re-deals', async () => {
+  const page = await newGamePage();
+  await page.focus('#board');
+  await page.keyboard.press('Tab');
+  assert.equal((await frameOf(page)).controls.find((c) => c.focus).name, 'Option1');
+  // Round the whole tab order back to Replay.
+  for (let step = 0; step < 40; ++step) {
+    if ((await frameOf(page)).controls.find((c) => c.focus)?.name === 'Command1') break;
+    await page.keyboard.press('Tab');
+  }
+  assert.equal((await frameOf(page)).controls.find((c) => c.focus).name, 'Command1');
+  const before = controlIn(await frameOf(page), 'Image1(1)').box;
+  await page.keyboard.press('Space');
+  assert.notDeepEqual(controlIn(await frameOf(page), 'Image1(1)').box, before);
+  await page.close();
+});
+
+test('Exit shows the closed screen, and the game can start again', async () => {
+  const page = await newGamePage();
+  await click(page, 'Command3');
+  await page.waitForSelector('#closed:not([hidden])');
+  assert.equal(await page.$eval('#board', (canvas) => canvas.hidden), true);
+  await page.click('#again');
+  await page.waitForSelector('#board:not([hidden])');
+  assert.equal((await frameOf(page)).state, 'running');
+  await page.close();
+});
+
+test('the page is installable: manifest, icons and a service worker in control', async () => {
+  const page = await newGamePage();
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+  });
+  const client = await page.createCDPSession();
+  const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  const { url, errors, data } = await client.send('Page.getAppManifest');
+  assert.match(url, /manifest\.webmanifest$/);
+  assert.deepEqual(errors, []);
+  const manifest = JSON.parse(data);
+  assert.equal(manifest.display, 'standalone');
+  assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'));
+  assert.equal(await page.$eval('html', (html) => html.lang), 'ar');
+  assert.ok(await page.$eval('meta[name="description"]', (meta) => meta.content.length > 0));
+  await page.close();
+});
+
+test('after one visit the game starts and plays with the network gone', async () => {
+  const page = await newGamePage();
+  const back = controlIn(await frameOf(page), 'Image1(3)').picture;
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    while (!navigator.serviceWorker.controller) await new Promise((resolve) => setTimeout(resolve, 50));
+  });
+  await server.close();
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+  await click(page, 'Image1(3)');
+  const frame = await frameOf(page);
+  assert.notEqual(controlIn(frame, 'Image1(3)').picture, back, 'the card turned face up');
+  await page.close();
+});
+
+test('the console shows no error', () => {
+  assert.deepEqual(consoleErrors, []);
+});

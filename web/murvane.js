@@ -1,0 +1,403 @@
+// The page: draws the window the game core describes, as the desktop painter
+// does, and hands it the person's pointer, keys and the passing time. The rules
+// of the game live in the core (murvane-web.wasm); nothing here decides a move.
+'use strict';
+
+(() => {
+  const canvas = document.getElementById('board');
+  const context = canvas.getContext('2d');
+  const closedScreen = document.getElementById('closed');
+  const failedScreen = document.getElementById('failed');
+
+  let core = null;   // the exported C functions
+  let frame = null;  // what the core last said to draw
+  let running = false;
+  let ready = false; // pictures and faces of the first frame are in: drawing may start
+  const pictures = new Map(); // file name -> loaded HTMLImageElement, or a promise of it
+
+  // -- Pictures, fonts and colours as the desktop painter has them.
+
+  function picture(file) {
+    const known = pictures.get(file);
+    if (known instanceof HTMLImageElement) return known;
+    if (!known) {
+      const image = new Image();
+      image.src = 'pictures/' + file;
+      const loading = image.decode().then(() => {
+        pictures.set(file, image);
+        draw(); // a picture that arrives late is drawn as soon as it is there
+      }, () => console.warn('cannot load picture ' + file));
+      pictures.set(file, loading);
+    }
+    return null;
+  }
+
+  function picturesOf(description) {
+    const files = description.controls.filter((c) => c.picture).map((c) => c.picture);
+    if (description.background) files.push(description.background);
+    return files;
+  }
+
+  const rgb = (color) => `rgb(${color & 0xff},${(color >> 8) & 0xff},${(color >> 16) & 0xff})`;
+  const channels = (color) => [color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff];
+  const gray = ([r, g, b]) => (r * 11 + g * 16 + b * 5) >> 5;
+  const palegreen = 'rgb(232,245,224)';
+
+  // Relative luminance contrast of two colours, from 1 (none) to 21.
+  function contrast(a, b) {
+    const luminance = (c) => {
+      const [r, g, bl] = c.map((v) => {
+        const f = v / 255;
+        return f <= 0.03928 ? f / 12.92 : Math.pow((f + 0.055) / 1.055, 2.4);
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+    };
+    const la = luminance(a), lb = luminance(b);
+    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+  }
+
+  // Lighter and darker faces for a button's bevel, in the HSV steps Qt takes.
+  function toHsv([r, g, b]) {
+    const max = Math.max(r, g, b), min = Math.min(r, g, b), delta = max - min;
+    let h = 0;
+    if (delta) {
+      if (max === r) h = ((g - b) / delta) % 6;
+      else if (max === g) h = (b - r) / delta + 2;
+      else h = (r - g) / delta + 4;
+      h *= 60;
+      if (h < 0) h += 360;
+    }
+    return [h, max ? (delta * 255) / max : 0, max];
+  }
+  function fromHsv([h, s, v]) {
+    const c = (v * s) / 255, x = c * (1 - Math.abs(((h / 60) % 2) - 1)), m = v - c;
+    const [r, g, b] = h < 60 ? [c, x, 0] : h < 120 ? [x, c, 0] : h < 180 ? [0, c, x]
+      : h < 240 ? [0, x, c] : h < 300 ? [x, 0, c] : [c, 0, x];
+    return `rgb(${Math.round(r + m)},${Math.round(g + m)},${Math.round(b + m)})`;
+  }
+  function lighter(color, factor) {
+    let [h, s, v] = toHsv(channels(color));
+    v = (factor * v) / 100;
+    if (v > 255) {
+      s = Math.max(0, s - (v - 255));
+      v = 255;
+    }
+    return fromHsv([h, s, v]);
+  }
+  function darker(color, factor) {
+    const [h, s, v] = toHsv(channels(color));
+    return fromHsv([h, s, (v * 100) / factor]);
+  }
+
+  // Captions are Arabic: their letters from an Arabic face, any Latin letters and
+  // digits from an Arial-compatible one, sized in points at 96 dots per inch.
+  function fontOf(font, pixels) {
+    if (font.face === 'Arial') return `bold ${pixels}px "Murvane Naskh", "Murvane Latin"`;
+    return `${font.bold ? 'bold ' : ''}${pixels}px "Murvane Sans Arabic", "Murvane Latin"`;
+  }
+  const designPixels = (font) => Math.round((font.points * 96) / 72);
+
+  // The largest size, up to the design size, at which the caption fits its room.
+  const fitted = new Map();
+  function fittedPixels(font, text, room) {
+    const key = `${font.face}/${font.bold}/${font.points}/${room}/${text}`;
+    if (fitted.has(key)) return fitted.get(key);
+    let size = designPixels(font);
+    context.save();
+    for (;;) {
+      context.font = fontOf(font, size);
+      if (size <= 8 || context.measureText(text).width <= room) break;
+      --size;
+    }
+    context.restore();
+    fitted.set(key, size);
+    return size;
+  }
+
+  // The direction of the first strong letter, as the desktop lays a caption out.
+  function rightToLeft(text) {
+    const strong = text.match(/[A-Za-z\u00C0-\u024F\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/);
+    return strong !== null && /[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/.test(strong[0]);
+  }
+
+  // In the control's ForeColor; `align` is left, center or right, and a right to
+  // left caption mirrors left and right, as the desktop lays it out.
+  function drawCaption(control, [x, y, w, h], align, pixels) {
+    const text = control.caption;
+    if (!text) return;
+    const rtl = rightToLeft(text);
+    if (rtl && align !== 'center') align = align === 'left' ? 'right' : 'left';
+    context.save();
+    context.beginPath();
+    context.rect(x, y, w, h);
+    context.clip();
+    context.font = fontOf(control.font, pixels);
+    context.direction = rtl ? 'rtl' : 'ltr';
+    context.textAlign = align;
+    context.textBaseline = 'alphabetic';
+    const metrics = context.measureText(text);
+    const ascent = metrics.fontBoundingBoxAscent, descent = metrics.fontBoundingBoxDescent;
+    const baseline = y + (h - (ascent + descent)) / 2 + ascent;
+    const anchor = align === 'left' ? x : align === 'right' ? x + w : x + w / 2;
+    const ink = channels(control.fore), face = channels(control.back);
+    // Dark letters on a dark face get a thin light halo, so that the caption stays
+    // legible under every colour theme.
+    if (contrast(ink, face) < 4.5) {
+      context.fillStyle = gray(ink) < 128 ? 'rgba(255,255,255,0.588)' : 'rgba(0,0,0,0.588)';
+      for (const [dx, dy] of [[-1, 0], [1, 0], [0, -1], [0, 1]]) context.fillText(text, anchor + dx, baseline + dy);
+    }
+    context.fillStyle = rgb(control.fore);
+    context.fillText(text, anchor, baseline);
+    context.restore();
+  }
+
+  // A dotted frame inside the focused control, light on a dark face, dark on a light one.
+  function drawFocus([x, y, w, h], face) {
+    context.save();
+    context.strokeStyle = gray(channels(face)) < 128 ? '#fff' : '#000';
+    context.lineWidth = 1;
+    context.setLineDash([1, 2]);
+    context.strokeRect(x + 3.5, y + 3.5, w - 8, h - 8);
+    context.restore();
+  }
+
+  function line(x1, y1, x2, y2) {
+    context.beginPath();
+    context.moveTo(x1, y1);
+    context.lineTo(x2, y2);
+    context.stroke();
+  }
+
+  function drawButton(button) {
+    const [x, y, w, h] = button.box;
+    context.fillStyle = rgb(button.back);
+    context.fillRect(x, y, w, h);
+    // A raised bevel: light along the top and left, dark along the bottom and right.
+    const l = x + 0.5, t = y + 0.5, r = x + w - 0.5, b = y + h - 0.5;
+    context.lineWidth = 1;
+    context.strokeStyle = lighter(button.back, 160);
+    line(l, b, l, t);
+    line(l, t, r, t);
+    context.strokeStyle = darker(button.back, 250);
+    line(r, t, r, b);
+    line(r, b, l, b);
+    const room = [x + 6, y + 2, w - 12, h - 4];
+    drawCaption(button, room, 'center', fittedPixels(button.font, button.caption, room[2]));
+    if (button.focus) drawFocus(button.box, button.back);
+  }
+
+  const markSize = 12;
+  const optionText = ([x, y, w, h]) => [x + 2, y, w - 2 - (5 + markSize + 3), h];
+
+  function drawOption(option, pixels) {
+    const [x, y, w, h] = option.box;
+    context.fillStyle = rgb(option.back);
+    context.fillRect(x, y, w, h);
+    // The captions read from the right, so the mark stands at the right.
+    const cx = x + w - 5 - markSize / 2, cy = y + h / 2;
+    context.lineWidth = 1;
+    context.strokeStyle = '#404040';
+    context.fillStyle = '#fff';
+    context.beginPath();
+    context.arc(cx, cy, markSize / 2, 0, 2 * Math.PI);
+    context.fill();
+    context.stroke();
+    if (option.value) {
+      context.fillStyle = '#000';
+      context.beginPath();
+      context.arc(cx, cy, markSize / 2 - 3, 0, 2 * Math.PI);
+      context.fill();
+    }
+    drawCaption(option, optionText(option.box), 'right', pixels);
+    if (option.focus) drawFocus(option.box, option.back);
+  }
+
+  function drawLabel(label) {
+    const [x, y, w, h] = label.box;
+    context.fillStyle = rgb(label.back);
+    context.fillRect(x, y, w, h);
+    drawCaption(label, label.box, 'left', fittedPixels(label.font, label.caption, w));
+  }
+
+  function drawImage(image) {
+    if (!image.picture) return;
+    const loaded = picture(image.picture);
+    if (loaded) context.drawImage(loaded, ...image.box); // stretched to its box
+  }
+
+  // -- The board: as large as the viewport allows, in its own proportions, drawn
+  // at the screen's own pixel density.
+  function fitToViewport() {
+    const scale = Math.min(window.innerWidth / frame.width, window.innerHeight / frame.height);
+    const cssWidth = Math.floor(frame.width * scale), cssHeight = Math.floor(frame.height * scale);
+    const ratio = window.devicePixelRatio || 1;
+    const pixelWidth = Math.round(cssWidth * ratio), pixelHeight = Math.round(cssHeight * ratio);
+    if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
+      canvas.width = pixelWidth;
+      canvas.height = pixelHeight;
+    }
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    context.setTransform(pixelWidth / frame.width, 0, 0, pixelHeight / frame.height, 0, 0);
+  }
+
+  function draw() {
+    if (!ready || !frame || frame.state !== 'running') return;
+    fitToViewport();
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'high';
+    // The background at its own size; beyond it a pale green like its lower edge.
+    context.fillStyle = palegreen;
+    context.fillRect(0, 0, frame.width, frame.height);
+    const background = frame.background && picture(frame.background);
+    if (background) context.drawImage(background, 0, 0);
+    // The options share one size of caption: the largest at which each one fits.
+    const options = frame.controls.filter((c) => c.kind === 'option');
+    const optionPixels = Math.min(...options.map((o) => fittedPixels(o.font, o.caption, optionText(o.box)[2])));
+    for (const control of frame.controls) {
+      if (control.kind === 'image') drawImage(control);
+      else if (control.kind === 'button') drawButton(control);
+      else if (control.kind === 'option') drawOption(control, optionPixels);
+      else if (control.kind === 'label') drawLabel(control);
+    }
+  }
+
+  // -- The window's life: running, closed by Exit, or ended by a run-time error.
+  function show(screen) {
+    canvas.hidden = screen !== canvas;
+    closedScreen.hidden = screen !== closedScreen;
+    failedScreen.hidden = screen !== failedScreen;
+    if (screen === canvas) canvas.focus();
+  }
+
+  function fail(report) {
+    running = false;
+    document.getElementById('report').textContent = report;
+    show(failedScreen);
+    document.getElementById('restart').focus();
+  }
+
+  // Reads what the core now shows and draws it; after every input and tick.
+  function refresh() {
+    if (!core.takeChange()) return;
+    frame = JSON.parse(core.frame());
+    if (frame.state === 'failed') return fail(frame.report);
+    if (frame.state === 'unloaded') {
+      running = false;
+      show(closedScreen);
+      document.getElementById('again').focus();
+      return;
+    }
+    draw();
+  }
+
+  function act(work) {
+    if (!running) return;
+    try {
+      work();
+      refresh();
+    } catch (error) {
+      fail(String(error && error.stack ? error.stack : error));
+    }
+  }
+
+  async function start() {
+    ready = false;
+    core.start();
+    frame = JSON.parse(core.frame());
+    if (frame.state === 'failed') return fail(frame.report);
+    running = true;
+    // The first frame is drawn whole: its pictures and faces are there first.
+    await Promise.all([
+      ...picturesOf(frame).map((file) => { picture(file); return pictures.get(file); }),
+      document.fonts.load('bold 16px "Murvane Naskh"', 'أ'),
+      document.fonts.load('bold 16px "Murvane Latin"', 'A'),
+      document.fonts.load('11px "Murvane Sans Arabic"', 'أ'),
+    ]);
+    show(canvas);
+    core.takeChange();
+    ready = true;
+    draw();
+    document.body.dataset.ready = 'true'; // the first frame is on the screen
+    performance.mark('murvane-first-frame');
+    // Every file is kept for offline play once the game is on the screen, so that
+    // keeping them never delays the first frame.
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
+    let last = performance.now();
+    const tick = (now) => {
+      if (!running) return;
+      // Time moves on the core's clock as it passes; a page in the background that
+      // wakes after long catches up at most a second, as a desktop timer would.
+      act(() => core.advance(Math.min(now - last, 1000)));
+      last = now;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  }
+
+  // -- Input: a press and a release over the same control click it, whatever
+  // points (mouse, touch or pen); keys as on the desktop.
+  function clientPoint(event) {
+    const box = canvas.getBoundingClientRect();
+    return [((event.clientX - box.left) * frame.width) / box.width, ((event.clientY - box.top) * frame.height) / box.height];
+  }
+
+  let pressed = null;
+  canvas.addEventListener('pointerdown', (event) => {
+    if (!running || (event.pointerType === 'mouse' && event.button !== 0)) return;
+    event.preventDefault();
+    canvas.focus();
+    canvas.setPointerCapture(event.pointerId);
+    pressed = { pointer: event.pointerId, control: core.controlAt(...clientPoint(event)) };
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    if (!pressed || pressed.pointer !== event.pointerId) return;
+    event.preventDefault();
+    const point = clientPoint(event);
+    const control = pressed.control;
+    pressed = null;
+    if (control && core.controlAt(...point) === control) act(() => core.clickAt(...point));
+  });
+  canvas.addEventListener('pointercancel', () => { pressed = null; });
+  for (const type of ['contextmenu', 'dblclick', 'selectstart']) document.addEventListener(type, (event) => event.preventDefault());
+
+  const keys = { ' ': 'space', Enter: 'enter', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down' };
+  document.addEventListener('keydown', (event) => {
+    if (!running || event.altKey || event.ctrlKey || event.metaKey) return;
+    const name = event.key === 'Tab' ? (event.shiftKey ? 'backtab' : 'tab') : keys[event.key];
+    if (!name) return;
+    event.preventDefault();
+    act(() => core.key(name));
+  });
+
+  window.addEventListener('resize', () => draw());
+  window.addEventListener('error', (event) => { if (core) fail(String(event.message)); });
+
+  // Playing again starts a new window; a second press while it starts is ignored,
+  // so that no two clocks ever run.
+  for (const id of ['again', 'restart']) {
+    document.getElementById(id).addEventListener('click', () => { if (!running) start(); });
+  }
+
+  createMurvane().then((module) => {
+    wasmBytes = () => module.HEAP8.length;
+    core = {
+      start: module.cwrap('murvane_start', 'number', []),
+      clickAt: module.cwrap('murvane_click_at', null, ['number', 'number']),
+      controlAt: module.cwrap('murvane_control_at', 'string', ['number', 'number']),
+      key: module.cwrap('murvane_key', 'number', ['string']),
+      advance: module.cwrap('murvane_advance', null, ['number']),
+      takeChange: module.cwrap('murvane_take_change', 'number', []),
+      frame: module.cwrap('murvane_frame', 'string', []),
+    };
+    return start();
+  }).catch((error) => {
+    document.getElementById('report').textContent = String(error);
+    show(failedScreen);
+  });
+
+  // What the window shows now and the WebAssembly memory it takes, for the
+  // page's tests and benchmark to read.
+  let wasmBytes = () => 0;
+  window.murvane = { frame: () => frame, wasmBytes: () => wasmBytes() };
+})();

@@ -1,0 +1,235 @@
+// The game for the page: the window and its handlers run here, on a clock the page
+// moves with real time. The page sends clicks, keys and time through these C
+// functions and reads back what to draw; no rule of the game lives in the page.
+#include <game/game_window.h>
+
+#include <engine/clock.h>
+#include <engine/geometry.h>
+
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct Game {
+    game::GameWindow window;
+    engine::VirtualClock clock { window };
+    bool changed = true;
+};
+
+std::unique_ptr<Game> session;
+std::string frame_text;
+
+// Picture resources are named as the desktop embeds them; the page serves the
+// same files from its pictures/ folder.
+std::string picture_file(const engine::PictureHandle& picture)
+{
+    if (!picture) return "";
+    std::string_view resource = picture->resource;
+    constexpr std::string_view prefix = ":/pictures/";
+    if (resource.starts_with(prefix)) resource.remove_prefix(prefix.size());
+    return std::string(resource);
+}
+
+void append_string(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\', out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void append_number(std::string& out, double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    out += text;
+}
+
+const char* kind_name(engine::ControlClass kind)
+{
+    switch (kind) {
+    case engine::ControlClass::Image:
+        return "image";
+    case engine::ControlClass::Label:
+        return "label";
+    case engine::ControlClass::CommandButton:
+        return "button";
+    case engine::ControlClass::OptionButton:
+        return "option";
+    case engine::ControlClass::Timer:
+        return "timer";
+    }
+    return "";
+}
+
+// A box the window shows: finite and overlapping the client area, as the desktop
+// painter requires before it draws a control.
+bool shown_on_client(const engine::Form& form, const engine::Rect& box)
+{
+    if (!std::isfinite(box.left) || !std::isfinite(box.top) || !std::isfinite(box.width)
+        || !std::isfinite(box.height))
+        return false;
+    float left = std::min(box.left, box.left + box.width), right = std::max(box.left, box.left + box.width);
+    float top = std::min(box.top, box.top + box.height), bottom = std::max(box.top, box.top + box.height);
+    return right > 0 && bottom > 0 && left < form.client_width && top < form.client_height && right > left
+        && bottom > top;
+}
+
+void append_control(std::string& out, const engine::Form& form, const engine::Control& control)
+{
+    const engine::Rect& box = control.rect();
+    out += "{\"kind\":\"";
+    out += kind_name(control.control_class());
+    out += "\",\"name\":";
+    append_string(out, control.member_name());
+    out += ",\"box\":[";
+    append_number(out, box.left / engine::twips_per_pixel);
+    out += ',';
+    append_number(out, box.top / engine::twips_per_pixel);
+    out += ',';
+    append_number(out, box.width / engine::twips_per_pixel);
+    out += ',';
+    append_number(out, box.height / engine::twips_per_pixel);
+    out += ']';
+    if (form.focus() == &control) out += ",\"focus\":true";
+    if (auto* image = dynamic_cast<const engine::Image*>(&control)) {
+        out += ",\"picture\":";
+        append_string(out, picture_file(image->picture()));
+    }
+    if (auto* captioned = dynamic_cast<const engine::CaptionedControl*>(&control)) {
+        out += ",\"caption\":";
+        append_string(out, captioned->caption());
+        out += ",\"back\":" + std::to_string(captioned->back_color());
+        out += ",\"fore\":" + std::to_string(captioned->fore_color());
+        out += ",\"font\":{\"face\":";
+        append_string(out, captioned->font().face);
+        out += ",\"points\":" + std::to_string(captioned->font().points);
+        out += std::string(",\"bold\":") + (captioned->font().bold ? "true" : "false") + "}";
+    }
+    if (auto* option = dynamic_cast<const engine::OptionButton*>(&control))
+        out += std::string(",\"value\":") + (option->value() ? "true" : "false");
+    out += '}';
+}
+
+} // namespace
+
+extern "C" {
+
+// Builds the window and runs its load; returns 0, or 1 when a run-time error ended it.
+EMSCRIPTEN_KEEPALIVE int murvane_start()
+{
+    session = std::make_unique<Game>();
+    session->window.on_invalidate = [](const engine::Rect&) { session->changed = true; };
+    session->window.on_focus = [](engine::Control*) { session->changed = true; };
+    session->window.load(session->clock);
+    session->changed = true;
+    return session->window.failure() ? 1 : 0;
+}
+
+// A click at a point of the client area, in pixels: the topmost visible control there.
+EMSCRIPTEN_KEEPALIVE void murvane_click_at(double x, double y)
+{
+    session->window.click_at(
+        static_cast<float>(x * engine::twips_per_pixel), static_cast<float>(y * engine::twips_per_pixel));
+}
+
+// The name of the topmost visible control at a point ("Image1(3)"), or "" when
+// none is: the page presses and releases on the same control to click.
+EMSCRIPTEN_KEEPALIVE const char* murvane_control_at(double x, double y)
+{
+    static std::string name;
+    engine::Control* control = session->window.control_at(
+        static_cast<float>(x * engine::twips_per_pixel), static_cast<float>(y * engine::twips_per_pixel));
+    name = control ? control->member_name() : "";
+    return name.c_str();
+}
+
+// A key by the driver's name: space, enter, tab, backtab, left, right, up, down.
+// Returns 0 for a name the window does not take.
+EMSCRIPTEN_KEEPALIVE int murvane_key(const char* name)
+{
+    static const std::pair<std::string_view, engine::Key> keys[] = {
+        { "space", engine::Key::Space },
+        { "enter", engine::Key::Enter },
+        { "tab", engine::Key::Tab },
+        { "backtab", engine::Key::Backtab },
+        { "left", engine::Key::Left },
+        { "right", engine::Key::Right },
+        { "up", engine::Key::Up },
+        { "down", engine::Key::Down },
+    };
+    for (const auto& entry : keys) {
+        if (entry.first == name) {
+            session->window.key(entry.second);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Moves the window's clock on: every timer tick due in that time runs.
+EMSCRIPTEN_KEEPALIVE void murvane_advance(double milliseconds)
+{
+    if (milliseconds > 0) session->clock.advance(static_cast<engine::Millis>(milliseconds));
+}
+
+// True once since the window last changed its look (or ended).
+EMSCRIPTEN_KEEPALIVE int murvane_take_change()
+{
+    bool changed = session->changed || session->window.ended();
+    session->changed = false;
+    return changed;
+}
+
+// What to draw, as JSON: the client size in pixels, the background file, the
+// window's state ("running", "unloaded" or "failed" with the engine's report) and
+// the visible controls from the bottommost to the topmost.
+EMSCRIPTEN_KEEPALIVE const char* murvane_frame()
+{
+    const engine::Form& form = session->window;
+    std::string& out = frame_text;
+    out = "{\"width\":";
+    append_number(out, std::round(form.client_width / engine::twips_per_pixel));
+    out += ",\"height\":";
+    append_number(out, std::round(form.client_height / engine::twips_per_pixel));
+    out += ",\"background\":";
+    append_string(out, picture_file(form.background));
+    out += ",\"caption\":";
+    append_string(out, form.caption);
+    if (const auto& failure = form.failure()) {
+        out += ",\"state\":\"failed\",\"report\":";
+        append_string(out, failure->report());
+    } else {
+        out += form.unloaded() ? ",\"state\":\"unloaded\"" : ",\"state\":\"running\"";
+    }
+    out += ",\"controls\":[";
+    bool first = true;
+    const auto& controls = form.controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        const engine::Control& control = **it;
+        if (!control.visible() || control.control_class() == engine::ControlClass::Timer) continue;
+        if (!shown_on_client(form, control.rect())) continue;
+        if (!first) out += ',';
+        first = false;
+        append_control(out, form, control);
+    }
+    out += "]}";
+    return out.c_str();
+}
+
+} // extern "C"
