@@ -112,6 +112,10 @@ void ScriptDriver::execute(const std::string& line)
     }
     if (command == "shot") return words(1), shot(first);
     if (command == "save") return words(2), save(first, second);
+    if (command == "sounds") {
+        if (!rest.empty()) throw ScriptError("sounds takes no argument");
+        return sounds();
+    }
     throw ScriptError("unknown command \"" + command + "\"");
 }
 
@@ -225,4 +229,10 @@ void ScriptDriver::save(const std::string& text, const std::string& file)
     if (!image->picture()) throw ScriptError(member_text(target) + " carries no picture file");
     if (!m_pictures.save) throw ScriptError("save needs a build that carries the pictures");
     m_pictures.save(*image->picture(), file);
+}
+
+void ScriptDriver::sounds()
+{
+    for (const app::Cue& cue : m_cues_heard) m_out << app::cue_text(cue) << '\n';
+    m_cues_heard.clear();
 }

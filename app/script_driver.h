@@ -1,7 +1,8 @@
 // The scenario driver: runs GameWindow headless on a virtual clock, one command a
-// line: click, click-at, key, wait, print, set, shot and save.
+// line: click, click-at, key, wait, print, set, shot, save and sounds.
 #pragma once
 
+#include <app/sound_cues.h>
 #include <engine/clock.h>
 #include <game/game_window.h>
 
@@ -9,6 +10,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // A line the driver cannot carry out: it names nothing that exists, or is malformed.
 struct ScriptError : std::runtime_error {
@@ -44,10 +46,16 @@ private:
     void set(const std::string& target, const std::string& value);
     void shot(const std::string& file);
     void save(const std::string& target, const std::string& file);
+    // Prints the sound cues asked for since the previous `sounds`, one a line.
+    void sounds();
 
     std::ostream& m_out;
     std::ostream& m_err;
     PictureOutput m_pictures;
     game::GameWindow m_window;
     engine::VirtualClock m_clock { m_window };
+    std::vector<app::Cue> m_cues_heard;
+    app::SoundCues m_sound_cues { m_window, [this](const std::vector<app::Cue>& cues) {
+                                     m_cues_heard.insert(m_cues_heard.end(), cues.begin(), cues.end());
+                                 } };
 };

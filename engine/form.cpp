@@ -122,6 +122,7 @@ void Form::run_pending()
         m_queue.pop_front();
         try {
             work();
+            if (on_event_finished && !ended()) on_event_finished();
         } catch (const RuntimeError& error) {
             // No handler traps errors: the first one ends the program.
             m_failure = error;
@@ -131,6 +132,11 @@ void Form::run_pending()
         }
     }
     m_running = false;
+}
+
+void Form::property_changed(Control& control, Property property) const
+{
+    if (on_property_changed) on_property_changed(control, property);
 }
 
 void Form::run_as_event(std::function<void()> work) { post(std::move(work)); }

@@ -6,6 +6,7 @@
 #include <engine/clock.h>
 #include <engine/control.h>
 #include <engine/errors.h>
+#include <engine/properties.h>
 
 #include <deque>
 #include <functional>
@@ -116,7 +117,14 @@ public:
     std::function<void()> on_unload;
     std::function<void(const RuntimeError&)> on_error;
     std::function<void(Control*)> on_focus;
+    // For listeners that follow what a player sees change, such as the sound cues:
+    // a control's Picture, Visible, Left or Top really changed; a top-level event
+    // (a click, a key, a tick, a driver's write) has run to its end.
+    std::function<void(Control&, Property)> on_property_changed;
+    std::function<void()> on_event_finished;
 
+    // Called by controls whose Picture, Visible, Left or Top changed.
+    void property_changed(Control&, Property) const;
     // Called by controls whose look changed.
     void invalidate(const Rect& box) const;
     // Called by an option being selected: clears the others of the window.

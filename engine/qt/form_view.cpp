@@ -17,6 +17,18 @@
 
 namespace engine {
 
+namespace {
+
+QFont notice_font()
+{
+    QFont font("Sans");
+    font.setPixelSize(18);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
 FormView::FormView(Form& form)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
@@ -36,6 +48,13 @@ FormView::FormView(Form& form)
     m_form.on_error = [this](const RuntimeError& error) { show_error(error); };
     m_form.on_focus = [this](Control* control) { announce_focus(this, control); };
     install_form_accessibility();
+
+    m_notice_timer.setSingleShot(true);
+    m_notice_timer.setInterval(1500);
+    connect(&m_notice_timer, &QTimer::timeout, this, [this] {
+        update(notice_box());
+        m_notice.clear();
+    });
 }
 
 void FormView::center_on_screen()
@@ -49,6 +68,32 @@ void FormView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     paint_form(painter, m_form, event->rect());
+    if (!m_notice.isEmpty() && event->rect().intersects(notice_box())) {
+        QRect box = notice_box();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 170));
+        painter.drawRoundedRect(box, 8, 8);
+        painter.setPen(Qt::white);
+        painter.setFont(notice_font());
+        painter.drawText(box, Qt::AlignCenter, m_notice);
+    }
+}
+
+void FormView::show_notice(const QString& text)
+{
+    update(notice_box());
+    m_notice = text;
+    update(notice_box());
+    m_notice_timer.start();
+}
+
+QRect FormView::notice_box() const
+{
+    if (m_notice.isEmpty()) return {};
+    QFontMetrics metrics(notice_font());
+    QSize size = metrics.size(0, m_notice) + QSize(32, 16);
+    return QRect(QPoint(width() - size.width() - 12, 12), size);
 }
 
 void FormView::mousePressEvent(QMouseEvent* event)

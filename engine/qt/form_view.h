@@ -4,6 +4,7 @@
 
 #include <engine/form.h>
 
+#include <QTimer>
 #include <QWidget>
 
 namespace engine {
@@ -17,6 +18,10 @@ public:
 
     Form& form() const { return m_form; }
 
+    // Shows a short message over the window's top corner for a moment, drawn by the
+    // view and no part of the form (the front end's own word, such as "Sound off").
+    void show_notice(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
@@ -26,8 +31,11 @@ protected:
 
 private:
     void show_error(const RuntimeError&);
+    QRect notice_box() const;
 
     Form& m_form;
+    QString m_notice;
+    QTimer m_notice_timer;
 };
 
 } // namespace engine

@@ -1,0 +1,153 @@
+#include <engine/qt/sound_player.h>
+
+#include <QFile>
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+    // How much is written to the server at a time: a cut waits at most this long,
+    // plus what the server already holds.
+    constexpr size_t chunk_samples = SoundPlayer::sample_rate / 50; // 20 ms
+    // What the server keeps buffered ahead: short, so that a cut is heard at once.
+    constexpr uint32_t target_buffer_bytes = SoundPlayer::sample_rate / 20 * sizeof(int16_t); // 50 ms
+
+    uint32_t read_le(const std::string& bytes, size_t at, int width)
+    {
+        uint32_t value = 0;
+        for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    }
+
+    std::string read_file(const std::string& name)
+    {
+        QFile file(QString::fromStdString(name));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QByteArray bytes = file.readAll();
+        return std::string(bytes.constData(), size_t(bytes.size()));
+    }
+
+} // namespace
+
+Samples decode_wav(const std::string& bytes, int sample_rate)
+{
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return {};
+    bool format_ok = false;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        std::string id = bytes.substr(at, 4);
+        size_t size = read_le(bytes, at + 4, 4);
+        size_t body = at + 8;
+        if (body + size > bytes.size()) return {};
+        if (id == "fmt " && size >= 16) {
+            format_ok = read_le(bytes, body, 2) == 1 // PCM
+                && read_le(bytes, body + 2, 2) == 1 // mono
+                && read_le(bytes, body + 4, 4) == uint32_t(sample_rate) && read_le(bytes, body + 14, 2) == 16;
+        } else if (id == "data") {
+            if (!format_ok) return {};
+            Samples samples(size / 2);
+            std::memcpy(
+                samples.data(), bytes.data() + body, samples.size() * 2); // little-endian, as the host
+            return samples;
+        }
+        at = body + size + size % 2;
+    }
+    return {};
+}
+
+SoundPlayer::~SoundPlayer()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_cut = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void SoundPlayer::start(std::vector<std::string> files, std::string application_name)
+{
+    if (m_thread.joinable()) return;
+    m_thread = std::thread([this, files = std::move(files), name = std::move(application_name)]() mutable {
+        run(std::move(files), std::move(name));
+    });
+}
+
+void SoundPlayer::play(const std::vector<std::string>& files, bool cut)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (cut) {
+            m_queue.clear();
+            m_cut = true;
+        }
+        // A burst of clicks must not pile up minutes of sound.
+        constexpr size_t most_waiting = 6;
+        for (const std::string& file : files)
+            if (m_queue.size() < most_waiting) m_queue.push_back(file);
+    }
+    m_wake.notify_one();
+}
+
+bool SoundPlayer::next_sound(const Samples*& sound)
+{
+    std::unique_lock lock(m_mutex);
+    // Idle, the thread sleeps here: no timer, no wake-up until a cue comes.
+    m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+    if (m_stopping) return false;
+    m_cut = false;
+    auto found = m_sounds.find(m_queue.front());
+    m_queue.pop_front();
+    sound = found == m_sounds.end() || found->second.empty() ? nullptr : &found->second;
+    return true;
+}
+
+bool SoundPlayer::cut_requested()
+{
+    std::lock_guard lock(m_mutex);
+    return m_cut;
+}
+
+void SoundPlayer::run(std::vector<std::string> files, std::string application_name)
+{
+    for (const std::string& file : files) m_sounds[file] = decode_wav(read_file(file), sample_rate);
+
+    const pa_sample_spec spec { PA_SAMPLE_S16LE, uint32_t(sample_rate), 1 };
+    pa_buffer_attr buffer;
+    buffer.maxlength = uint32_t(-1);
+    buffer.tlength = target_buffer_bytes;
+    buffer.prebuf = uint32_t(-1);
+    buffer.minreq = uint32_t(-1);
+    buffer.fragsize = uint32_t(-1);
+    int error = 0;
+    // No server (or no device behind it) leaves the player mute: requests are taken
+    // and dropped, with nothing said on stderr.
+    pa_simple* stream = pa_simple_new(nullptr, application_name.c_str(), PA_STREAM_PLAYBACK, nullptr,
+        "Game sounds", &spec, nullptr, &buffer, &error);
+
+    const Samples* sound = nullptr;
+    while (next_sound(sound)) {
+        if (!stream || !sound) continue;
+        for (size_t at = 0; at < sound->size(); at += chunk_samples) {
+            if (cut_requested()) {
+                pa_simple_flush(stream, &error);
+                break;
+            }
+            size_t count = std::min(chunk_samples, sound->size() - at);
+            if (pa_simple_write(stream, sound->data() + at, count * sizeof(int16_t), &error) < 0) {
+                // The server went away: stay mute from now on.
+                pa_simple_free(stream);
+                stream = nullptr;
+                break;
+            }
+        }
+    }
+    if (stream) pa_simple_free(stream);
+}
+
+} // namespace engine
