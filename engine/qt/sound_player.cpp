@@ -5,6 +5,7 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace engine {
@@ -16,6 +17,9 @@ namespace {
     constexpr size_t chunk_samples = SoundPlayer::sample_rate / 50; // 20 ms
     // What the server keeps buffered ahead: short, so that a cut is heard at once.
     constexpr uint32_t target_buffer_bytes = SoundPlayer::sample_rate / 20 * sizeof(int16_t); // 50 ms
+    // How long the connection stays open after the last sound, for the next one. Two
+    // seconds covers a turn, its pair and the tick that takes the pair away.
+    constexpr std::chrono::seconds idle_connection { 2 };
 
     uint32_t read_le(const std::string& bytes, size_t at, int width)
     {
@@ -94,17 +98,23 @@ void SoundPlayer::play(const std::vector<std::string>& files, bool cut)
     m_wake.notify_one();
 }
 
-bool SoundPlayer::next_sound(const Samples*& sound)
+SoundPlayer::Next SoundPlayer::next_sound(const Samples*& sound, bool time_out)
 {
     std::unique_lock lock(m_mutex);
-    // Idle, the thread sleeps here: no timer, no wake-up until a cue comes.
-    m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-    if (m_stopping) return false;
+    auto ready = [this] { return m_stopping || !m_queue.empty(); };
+    // Idle, the thread sleeps here: no timer, no wake-up until a cue comes, but
+    // for the one that closes the connection after a burst.
+    if (time_out) {
+        if (!m_wake.wait_for(lock, idle_connection, ready)) return Next::Idle;
+    } else {
+        m_wake.wait(lock, ready);
+    }
+    if (m_stopping) return Next::Stop;
     m_cut = false;
     auto found = m_sounds.find(m_queue.front());
     m_queue.pop_front();
     sound = found == m_sounds.end() || found->second.empty() ? nullptr : &found->second;
-    return true;
+    return Next::Sound;
 }
 
 bool SoundPlayer::cut_requested()
@@ -125,14 +135,31 @@ void SoundPlayer::run(std::vector<std::string> files, std::string application_na
     buffer.minreq = uint32_t(-1);
     buffer.fragsize = uint32_t(-1);
     int error = 0;
-    // No server (or no device behind it) leaves the player mute: requests are taken
-    // and dropped, with nothing said on stderr.
-    pa_simple* stream = pa_simple_new(nullptr, application_name.c_str(), PA_STREAM_PLAYBACK, nullptr,
-        "Game sounds", &spec, nullptr, &buffer, &error);
+    pa_simple* stream = nullptr;
+    // No server (or no device behind it) leaves the player mute for the session:
+    // requests are taken and dropped, with nothing said on stderr.
+    bool unreachable = false;
 
     const Samples* sound = nullptr;
-    while (next_sound(sound)) {
-        if (!stream || !sound) continue;
+    for (;;) {
+        Next next = next_sound(sound, stream != nullptr);
+        if (next == Next::Stop) break;
+        if (next == Next::Idle) {
+            // Everything written has played by now: the connection goes.
+            pa_simple_free(stream);
+            stream = nullptr;
+            continue;
+        }
+        if (!sound || unreachable) continue;
+        if (!stream) {
+            // A local server answers within a millisecond or two.
+            stream = pa_simple_new(nullptr, application_name.c_str(), PA_STREAM_PLAYBACK, nullptr,
+                "Game sounds", &spec, nullptr, &buffer, &error);
+            if (!stream) {
+                unreachable = true;
+                continue;
+            }
+        }
         for (size_t at = 0; at < sound->size(); at += chunk_samples) {
             if (cut_requested()) {
                 pa_simple_flush(stream, &error);
@@ -140,7 +167,7 @@ void SoundPlayer::run(std::vector<std::string> files, std::string application_na
             }
             size_t count = std::min(chunk_samples, sound->size() - at);
             if (pa_simple_write(stream, sound->data() + at, count * sizeof(int16_t), &error) < 0) {
-                // The server went away: stay mute from now on.
+                // The server went away: try afresh with the next sound.
                 pa_simple_free(stream);
                 stream = nullptr;
                 break;

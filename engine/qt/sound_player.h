@@ -1,7 +1,8 @@
 // Plays short sounds on the desktop's sound server (PulseAudio, or PipeWire's
 // PulseAudio service), by file name, on a thread of its own: nothing it does can
-// hold up a frame. Without a sound server, or with files it cannot read, it stays
-// silent and says nothing: sound is a help to the player, never a condition.
+// hold up a frame. The connection is opened for a burst of sounds and closed two
+// seconds after the last, so that an idle game has no audio wake-ups at all. Without a sound server, or with
+// files it cannot read, it stays silent and says nothing: sound is a help to the player, never a condition.
 #pragma once
 
 #include <condition_variable>
@@ -42,8 +43,10 @@ public:
 
 private:
     void run(std::vector<std::string> files, std::string application_name);
-    // Takes the next sound to play; false when the player is stopping.
-    bool next_sound(const Samples*& sound);
+    enum class Next { Sound, Idle, Stop };
+    // Waits for the next sound to play; with `time_out`, gives up after a while
+    // without one (Idle).
+    Next next_sound(const Samples*& sound, bool time_out);
     bool cut_requested();
 
     std::thread m_thread;
