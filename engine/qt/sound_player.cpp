@@ -2,8 +2,9 @@
 
 #include <QFile>
 
-#include <pulse/error.h>
 #include <pulse/simple.h>
+
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstring>
@@ -35,6 +36,28 @@ namespace {
         QByteArray bytes = file.readAll();
         return std::string(bytes.constData(), size_t(bytes.size()));
     }
+
+    // PulseAudio's simple API, opened on the player's thread once the first frame is
+    // drawn: linked into the program it would load a dozen libraries (codecs among
+    // them) before the window shows. Missing, the player stays mute.
+    struct PulseSimple {
+        decltype(&pa_simple_new) new_stream = nullptr;
+        decltype(&pa_simple_write) write = nullptr;
+        decltype(&pa_simple_flush) flush = nullptr;
+        decltype(&pa_simple_free) free = nullptr;
+
+        bool open()
+        {
+            // Never closed: the library starts threads of its own and stays for the process.
+            void* library = dlopen("libpulse-simple.so.0", RTLD_NOW | RTLD_LOCAL);
+            if (!library) return false;
+            new_stream = reinterpret_cast<decltype(new_stream)>(dlsym(library, "pa_simple_new"));
+            write = reinterpret_cast<decltype(write)>(dlsym(library, "pa_simple_write"));
+            flush = reinterpret_cast<decltype(flush)>(dlsym(library, "pa_simple_flush"));
+            free = reinterpret_cast<decltype(free)>(dlsym(library, "pa_simple_free"));
+            return new_stream && write && flush && free;
+        }
+    };
 
 } // namespace
 
@@ -138,7 +161,8 @@ void SoundPlayer::run(std::vector<std::string> files, std::string application_na
     pa_simple* stream = nullptr;
     // No server (or no device behind it) leaves the player mute for the session:
     // requests are taken and dropped, with nothing said on stderr.
-    bool unreachable = false;
+    PulseSimple pulse;
+    bool unreachable = !pulse.open();
 
     const Samples* sound = nullptr;
     for (;;) {
@@ -146,14 +170,14 @@ void SoundPlayer::run(std::vector<std::string> files, std::string application_na
         if (next == Next::Stop) break;
         if (next == Next::Idle) {
             // Everything written has played by now: the connection goes.
-            pa_simple_free(stream);
+            pulse.free(stream);
             stream = nullptr;
             continue;
         }
         if (!sound || unreachable) continue;
         if (!stream) {
             // A local server answers within a millisecond or two.
-            stream = pa_simple_new(nullptr, application_name.c_str(), PA_STREAM_PLAYBACK, nullptr,
+            stream = pulse.new_stream(nullptr, application_name.c_str(), PA_STREAM_PLAYBACK, nullptr,
                 "Game sounds", &spec, nullptr, &buffer, &error);
             if (!stream) {
                 unreachable = true;
@@ -162,19 +186,19 @@ void SoundPlayer::run(std::vector<std::string> files, std::string application_na
         }
         for (size_t at = 0; at < sound->size(); at += chunk_samples) {
             if (cut_requested()) {
-                pa_simple_flush(stream, &error);
+                pulse.flush(stream, &error);
                 break;
             }
             size_t count = std::min(chunk_samples, sound->size() - at);
-            if (pa_simple_write(stream, sound->data() + at, count * sizeof(int16_t), &error) < 0) {
+            if (pulse.write(stream, sound->data() + at, count * sizeof(int16_t), &error) < 0) {
                 // The server went away: try afresh with the next sound.
-                pa_simple_free(stream);
+                pulse.free(stream);
                 stream = nullptr;
                 break;
             }
         }
     }
-    if (stream) pa_simple_free(stream);
+    if (stream) pulse.free(stream);
 }
 
 } // namespace engine
