@@ -104,6 +104,8 @@ SoundCues::SoundCues(engine::Form& form, Sink sink)
     : m_form(form)
     , m_sink(std::move(sink))
 {
+    for (int number = 1; number <= card_count; ++number)
+        m_cards[size_t(number)] = dynamic_cast<const engine::Image*>(m_form.find(card_array, number));
     m_form.on_property_changed = [this](engine::Control& control, engine::Property property) {
         property_changed(control, property);
     };
@@ -177,7 +179,7 @@ bool SoundCues::other_card_face_up(const engine::Image& turned) const
 
 const engine::Image* SoundCues::card(int number) const
 {
-    return dynamic_cast<const engine::Image*>(m_form.find(card_array, number));
+    return number >= 1 && number <= card_count ? m_cards[size_t(number)] : nullptr;
 }
 
 void SoundCues::event_finished()

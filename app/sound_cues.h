@@ -6,6 +6,7 @@
 
 #include <engine/form.h>
 
+#include <array>
 #include <bitset>
 #include <functional>
 #include <optional>
@@ -69,6 +70,8 @@ private:
 
     engine::Form& m_form;
     Sink m_sink;
+    // The twenty cards by number (0 unused), found once: a click looks at them all.
+    std::array<const engine::Image*, 21> m_cards {};
     std::vector<Cue> m_event_cues;
     std::bitset<21> m_moved_cards;
     size_t m_first_move_at = 0;
