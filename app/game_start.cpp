@@ -1,5 +1,6 @@
 #include <app/game_start.h>
 
+#include <app/game_sound.h>
 #include <engine/qt/form_view.h>
 #include <engine/qt/qt_clock.h>
 #include <game/game_window.h>
@@ -28,6 +29,7 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
     bool full_screen = false;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--fullscreen") == 0) full_screen = true;
+    bool start_muted = QApplication::arguments().contains("--mute") || GameSound::remembered_muted();
 
     game::GameWindow window;
     if (auto missing = engine::missing_picture_files(window); !missing.empty()) {
@@ -40,6 +42,7 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
     window.set_board(window::board);
     engine::FormView view(window);
     engine::QtClock clock(window);
+    GameSound sound(view, start_muted);
 
     window.load(clock);
     if (window.failure()) return 1;

@@ -11,7 +11,8 @@ class FormView;
 
 namespace app {
 
-// Runs the game until its window closes and returns the exit status. `before_show`,
+// Runs the game until its window closes and returns the exit status. The game's
+// own option: --mute starts it quiet. `before_show`,
 // if given, sees the window's widget just before it is shown (the benchmarks watch
 // its paint events there); the game passes nothing.
 int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)>& before_show = {});

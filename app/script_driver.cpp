@@ -151,6 +151,10 @@ void ScriptDriver::execute(std::string_view line)
     if (command == "print") return words(1), print(args[0]);
     if (command == "shot") return words(1), shot(file_name(args[0]));
     if (command == "save") return words(2), save(args[0], file_name(args[1]));
+    if (command == "sounds") {
+        if (!args.empty()) throw ScriptError("sounds takes no argument");
+        return sounds();
+    }
     throw ScriptError("unknown command \"" + command + "\"");
 }
 
@@ -302,4 +306,10 @@ void ScriptDriver::save(const std::string& text, const std::string& file)
     if (!picture) throw ScriptError(member_text(target) + " carries no picture file");
     if (!m_pictures.save) throw ScriptError("save needs a build that carries the pictures");
     m_pictures.save(*picture, file);
+}
+
+void ScriptDriver::sounds()
+{
+    for (const app::Cue& cue : m_cues_heard) m_out << app::cue_text(cue) << '\n';
+    m_cues_heard.clear();
 }

@@ -1,9 +1,10 @@
 // The scenario driver: runs GameWindow headless on a virtual clock, one command a
-// line: click, click-at, key, wait, print, set, shot and save. Words are separated
+// line: click, click-at, key, wait, print, set, shot, save and sounds. Words are separated
 // by any run of blanks (spaces and tabs); blanks at either end of a line, a CR
 // before its LF and a UTF-8 byte-order mark at the start of the script are ignored.
 #pragma once
 
+#include <app/sound_cues.h>
 #include <engine/clock.h>
 #include <game/game_window.h>
 
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A line the driver cannot carry out: it names nothing that exists, or is malformed.
 struct ScriptError : std::runtime_error {
@@ -55,6 +57,8 @@ private:
     void set(const std::string& target, const std::string& value);
     void shot(const std::string& file);
     void save(const std::string& target, const std::string& file);
+    // Prints the sound cues asked for since the previous `sounds`, one a line.
+    void sounds();
 
     // The picture a member name such as Image3(2) stands for, for `set ... .Picture`.
     engine::PictureHandle picture_of(std::string_view member) const;
@@ -64,4 +68,8 @@ private:
     PictureOutput m_pictures;
     game::GameWindow m_window;
     engine::VirtualClock m_clock { m_window };
+    std::vector<app::Cue> m_cues_heard;
+    app::SoundCues m_sound_cues { m_window, [this](const std::vector<app::Cue>& cues) {
+                                     m_cues_heard.insert(m_cues_heard.end(), cues.begin(), cues.end());
+                                 } };
 };

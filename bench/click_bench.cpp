@@ -2,6 +2,7 @@
 // widget on the offscreen platform. The CPU time of each click is split between the
 // handlers (Form::click_at) and the drawing (the widget's pending update processed:
 // paint events for the changed boxes and the flush to the window).
+#include <app/game_sound.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
 
@@ -70,6 +71,8 @@ struct Shown {
     game::GameWindow window;
     StillClock clock;
     engine::FormView view { window };
+    // The game's sound as the game has it: the cue listener and the player.
+    app::GameSound sound { view, false };
     PaintCount count;
 
     Shown()
@@ -78,6 +81,8 @@ struct Shown {
         view.installEventFilter(&count);
         view.show();
         while (count.paints == 0) QApplication::processEvents();
+        // The player starts just after the first frame.
+        QApplication::processEvents();
     }
 };
 

@@ -1,6 +1,7 @@
 #include <engine/control.h>
 
 #include <engine/form.h>
+#include <engine/properties.h>
 
 namespace engine {
 
@@ -37,8 +38,12 @@ void Control::move_to(const Rect& rect)
         && rect.height == m_rect.height)
         return;
     changed_look();
+    bool moved_across = rect.left != m_rect.left;
+    bool moved_down = rect.top != m_rect.top;
     m_rect = rect;
     changed_look();
+    if (moved_across) m_form.property_changed(*this, Property::Left);
+    if (moved_down) m_form.property_changed(*this, Property::Top);
 }
 
 void Control::set_left(float left) { move_to({ left, m_rect.top, m_rect.width, m_rect.height }); }
@@ -53,6 +58,7 @@ void Control::set_visible(bool visible)
     if (m_class != ControlClass::Timer) m_form.invalidate(m_rect);
     m_visible = visible;
     if (!visible && m_form.focus() == this) m_form.set_focus(nullptr);
+    m_form.property_changed(*this, Property::Visible);
 }
 
 void Image::set_picture(PictureHandle picture)
@@ -60,6 +66,7 @@ void Image::set_picture(PictureHandle picture)
     if (picture == m_picture) return;
     m_picture = std::move(picture);
     changed_look();
+    form().property_changed(*this, Property::Picture);
 }
 
 void CaptionedControl::store_caption(std::string caption)

@@ -143,6 +143,7 @@ void Form::run_pending()
         try {
             work();
             settle_cursor();
+            if (on_event_finished && !ended()) on_event_finished();
         } catch (const RuntimeError& error) {
             // No handler traps errors: the first one ends the program.
             m_failure = error;
@@ -151,6 +152,11 @@ void Form::run_pending()
             if (on_error) on_error(error);
         }
     }
+}
+
+void Form::property_changed(Control& control, Property property) const
+{
+    if (on_property_changed) on_property_changed(control, property);
 }
 
 void Form::run_as_event(std::function<void()> work) { post(std::move(work)); }

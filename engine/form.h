@@ -18,6 +18,8 @@
 
 namespace engine {
 
+enum class Property; // properties.h
+
 enum class Event { Click, Change, Timer, Load };
 
 // The control array whose visible members are the cards of the board, which the
@@ -153,7 +155,14 @@ public:
     std::function<void(Control*)> on_focus;
     // One of the window's own properties (caption, client size, pictures) was written.
     std::function<void()> on_window_changed;
+    // For listeners that follow what a player sees change, such as the sound cues:
+    // a control's Picture, Visible, Left or Top really changed; a top-level event
+    // (a click, a key, a tick, a driver's write) has run to its end.
+    std::function<void(Control&, Property)> on_property_changed;
+    std::function<void()> on_event_finished;
 
+    // Called by controls whose Picture, Visible, Left or Top changed.
+    void property_changed(Control&, Property) const;
     // Called by controls whose look changed.
     void invalidate(const Rect& box) const;
     // Called when one of the window's own properties was written.

@@ -27,6 +27,14 @@ namespace {
 
     Size size_of(QSize size) { return { float(size.width()), float(size.height()) }; }
 
+QFont notice_font()
+{
+    QFont font("Sans");
+    font.setPixelSize(18);
+    font.setBold(true);
+    return font;
+}
+
 } // namespace
 
 FormView::FormView(Form& form)
@@ -49,6 +57,13 @@ FormView::FormView(Form& form)
     m_form.on_focus = [this](Control* control) { announce_focus(this, control); };
     m_form.on_window_changed = [this] { show_window_properties(); };
     install_form_accessibility();
+
+    m_notice_timer.setSingleShot(true);
+    m_notice_timer.setInterval(1500);
+    connect(&m_notice_timer, &QTimer::timeout, this, [this] {
+        update(notice_box());
+        m_notice.clear();
+    });
 }
 
 FormView::~FormView()
@@ -60,6 +75,14 @@ FormView::~FormView()
     m_form.on_window_changed = nullptr;
 }
 
+// Fixed at `size`; a window already that size is left alone, so that placing it
+// again asks nothing of the window system.
+void FormView::set_client_size(QSize size)
+{
+    if (minimumSize() == size && maximumSize() == size) return;
+    setFixedSize(size);
+}
+
 void FormView::show_window_properties()
 {
     setWindowTitle(QString::fromStdString(m_form.caption));
@@ -69,7 +92,7 @@ void FormView::show_window_properties()
     else if (m_fitted)
         fit_to_screen();
     else
-        setFixedSize(client_size(m_form));
+        set_client_size(client_size(m_form));
     update();
 }
 
@@ -87,7 +110,7 @@ void FormView::fit_to_screen()
     QSize design = client_size(m_form);
     float scale = fitting_scale(size_of(design), size_of(room.size().shrunkBy(frame)), Growth::UpToDesign);
     QSize fitted(int(std::floor(design.width() * scale)), int(std::floor(design.height() * scale)));
-    setFixedSize(fitted);
+    set_client_size(fitted);
     // A top-level widget's position is that of its frame.
     move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, fitted.grownBy(frame), room).topLeft());
 }
@@ -174,6 +197,34 @@ void FormView::paintEvent(QPaintEvent* event)
         QMetaObject::invokeMethod(
             this, [this, file = *broken] { show_failure("The picture " + file + " does not decode."); },
             Qt::QueuedConnection);
+
+    paint_form(painter, m_form, event->rect());
+    if (!m_notice.isEmpty() && event->rect().intersects(notice_box())) {
+        QRect box = notice_box();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 170));
+        painter.drawRoundedRect(box, 8, 8);
+        painter.setPen(Qt::white);
+        painter.setFont(notice_font());
+        painter.drawText(box, Qt::AlignCenter, m_notice);
+    }
+}
+
+void FormView::show_notice(const QString& text)
+{
+    update(notice_box());
+    m_notice = text;
+    update(notice_box());
+    m_notice_timer.start();
+}
+
+QRect FormView::notice_box() const
+{
+    if (m_notice.isEmpty()) return {};
+    QFontMetrics metrics(notice_font());
+    QSize size = metrics.size(0, m_notice) + QSize(32, 16);
+    return QRect(QPoint(width() - size.width() - 12, 12), size);
 }
 
 // -- Input -------------------------------------------------------------------

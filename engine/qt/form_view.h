@@ -7,6 +7,7 @@
 
 #include <engine/form.h>
 
+#include <QTimer>
 #include <QWidget>
 
 namespace engine {
@@ -36,6 +37,9 @@ public:
     QRect widget_rect(const Rect& twips) const;
     // A point on the widget as a position on the form, in twips.
     std::pair<float, float> form_point(QPointF) const;
+    // Shows a short message over the window's top corner for a moment, drawn by the
+    // view and no part of the form (the front end's own word, such as "Sound off").
+    void show_notice(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -53,16 +57,20 @@ private:
     // client size, its icon; the client area its background.
     void show_window_properties();
     void fit_client_area();
+    void set_client_size(QSize);
     void show_error(const RuntimeError&);
     void show_failure(const std::string& report);
     void show_pointer(QPointF);
     void place_in_frame();
+    QRect notice_box() const;
 
     Form& m_form;
     qreal m_scale = 1;
     QPointF m_offset;
     bool m_fitted = false;
     int m_frame_checks = 0;
+    QString m_notice;
+    QTimer m_notice_timer;
 };
 
 } // namespace engine

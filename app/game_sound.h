@@ -1,0 +1,44 @@
+// The game's sound on the desktop: the cues of the board played through the
+// sound player, M to turn sound off and on (said briefly on the window), --mute
+// to start quiet, and the choice kept for the next start.
+#pragma once
+
+#include <app/sound_cues.h>
+#include <engine/qt/sound_player.h>
+
+#include <QObject>
+
+namespace engine {
+class FormView;
+}
+
+namespace app {
+
+class GameSound final : public QObject {
+public:
+    // Listens to the view's form at once; the player itself starts only after the
+    // window's first frame, so that sound costs the start nothing.
+    GameSound(engine::FormView&, bool start_muted);
+
+    bool muted() const { return m_muted; }
+    void set_muted(bool);
+
+    // Whether the sound was left off at the previous start (M's choice).
+    static bool remembered_muted();
+
+protected:
+    bool eventFilter(QObject*, QEvent*) override;
+
+private:
+    void play(const std::vector<Cue>&);
+    void start_player();
+
+    engine::FormView& m_view;
+    SoundCues m_cues;
+    engine::SoundPlayer m_player;
+    bool m_muted;
+    bool m_player_started = false;
+    bool m_first_frame_seen = false;
+};
+
+} // namespace app
