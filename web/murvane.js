@@ -295,6 +295,7 @@
     if (!running) return;
     try {
       work();
+      murvaneSound.play(core.takeSounds().split('\n').filter(Boolean));
       refresh();
     } catch (error) {
       fail(String(error && error.stack ? error.stack : error));
@@ -323,6 +324,7 @@
     // Every file is kept for offline play once the game is on the screen, so that
     // keeping them never delays the first frame.
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
+    murvaneSound.load(core.soundFiles().split('\n').filter(Boolean));
     let last = performance.now();
     const tick = (now) => {
       if (!running) return;
@@ -370,6 +372,19 @@
     act(() => core.key(name));
   });
 
+  // M turns sound off and on, said briefly over the window as on the desktop.
+  const notice = document.getElementById('notice');
+  let noticeTimer = 0;
+  document.addEventListener('keydown', (event) => {
+    if (!running || event.altKey || event.ctrlKey || event.metaKey || event.key.toLowerCase() !== 'm') return;
+    event.preventDefault();
+    murvaneSound.setMuted(!murvaneSound.muted());
+    notice.textContent = murvaneSound.muted() ? 'Sound off / الصوت مكتوم' : 'Sound on / الصوت مسموع';
+    notice.hidden = false;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { notice.hidden = true; }, 1500);
+  });
+
   window.addEventListener('resize', () => draw());
   window.addEventListener('error', (event) => { if (core) fail(String(event.message)); });
 
@@ -389,6 +404,8 @@
       advance: module.cwrap('murvane_advance', null, ['number']),
       takeChange: module.cwrap('murvane_take_change', 'number', []),
       frame: module.cwrap('murvane_frame', 'string', []),
+      takeSounds: module.cwrap('murvane_take_sounds', 'string', []),
+      soundFiles: module.cwrap('murvane_sound_files', 'string', []),
     };
     return start();
   }).catch((error) => {

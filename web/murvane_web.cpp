@@ -1,6 +1,7 @@
 // The game for the page: the window and its handlers run here, on a clock the page
 // moves with real time. The page sends clicks, keys and time through these C
 // functions and reads back what to draw; no rule of the game lives in the page.
+#include <app/sound_cues.h>
 #include <game/game_window.h>
 
 #include <engine/clock.h>
@@ -20,6 +21,11 @@ struct Game {
     game::GameWindow window;
     engine::VirtualClock clock { window };
     bool changed = true;
+    // The sound files of the cues asked for since the page last took them.
+    std::vector<std::string> sounds;
+    app::SoundCues cues { window, [this](const std::vector<app::Cue>& asked) {
+                             for (const app::Cue& cue : asked) sounds.push_back(app::cue_file(cue));
+                         } };
 };
 
 std::unique_ptr<Game> session;
@@ -194,6 +200,25 @@ EMSCRIPTEN_KEEPALIVE int murvane_take_change()
     bool changed = session->changed || session->window.ended();
     session->changed = false;
     return changed;
+}
+
+// The sound files of the cues asked for since the last call, one a line, in order.
+EMSCRIPTEN_KEEPALIVE const char* murvane_take_sounds()
+{
+    static std::string files;
+    files.clear();
+    for (const std::string& file : session->sounds) files += file + "\n";
+    session->sounds.clear();
+    return files.c_str();
+}
+
+// Every sound file the game can ask for, one a line: the page fetches them all.
+EMSCRIPTEN_KEEPALIVE const char* murvane_sound_files()
+{
+    static std::string files;
+    files.clear();
+    for (const app::Cue& cue : app::every_cue()) files += app::cue_file(cue) + "\n";
+    return files.c_str();
 }
 
 // What to draw, as JSON: the client size in pixels, the background file, the

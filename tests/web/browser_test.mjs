@@ -1,7 +1,7 @@
 // The page in headless Chromium, as a person uses it: its first frame against the
 // desktop driver's shot, a round with pointer events (one of them touch), a card
 // back, a theme and a set chosen, the keyboard reaching Replay, Exit, and a start
-// with the network gone.
+// with the network gone; the sound of a turned card and M.
 // usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER]
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -185,6 +185,23 @@ test('the page is installable: manifest, icons and a service worker in control',
   assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'));
   assert.equal(await page.$eval('html', (html) => html.lang), 'ar');
   assert.ok(await page.$eval('meta[name="description"]', (meta) => meta.content.length > 0));
+  await page.close();
+});
+
+test('a turned card speaks its number, and M turns sound off for this visit and the next', async () => {
+  const page = await newGamePage();
+  assert.equal(await page.evaluate(() => murvaneSound.audioState()), 'not started', 'no sound before a gesture');
+  await click(page, 'Image1(3)'); // three red diamonds, spoken in Arabic
+  await page.waitForFunction(() => murvaneSound.asked().includes('ar-3.wav'), { timeout: 10000 });
+  assert.notEqual(await page.evaluate(() => murvaneSound.audioState()), 'not started', 'the click started the audio');
+  await page.keyboard.press('m');
+  assert.equal(await page.evaluate(() => murvaneSound.muted()), true);
+  assert.match(await page.$eval('#notice', (n) => (n.hidden ? '' : n.textContent)), /Sound off/);
+  await page.reload();
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+  assert.equal(await page.evaluate(() => murvaneSound.muted()), true, 'the choice is kept');
+  await page.keyboard.press('m');
+  assert.equal(await page.evaluate(() => murvaneSound.muted()), false);
   await page.close();
 });
 
