@@ -153,24 +153,27 @@
   }
 
   // A dotted frame inside the focused control, light on a dark face, dark on a light
-  // one. The desktop draws it unsmoothed, dots of one pixel two apart, the pattern
-  // running on round the corners from the top left; the dots are set one by one
-  // here at the very pixels it takes, as a smoothed dashed line would blur them.
+  // one. The desktop draws it unsmoothed: dots one pixel long and two apart, the
+  // pattern running on round the corners clockwise from the top left, each dot on
+  // the pixel whose middle it covers first. The dots are set one by one here, at
+  // those very pixels, as a smoothed dashed line would blur them.
   function drawFocus([x, y, w, h], face) {
     const left = x + 3.5, top = y + 3.5, right = x + w - 4.5, bottom = y + h - 4.5;
     const corners = [[left, top], [right, top], [right, bottom], [left, bottom], [left, top]];
     context.fillStyle = gray(channels(face)) < 128 ? '#fff' : '#000';
-    let phase = 0; // how far into the pattern of 1 on and 2 off each side starts
+    let phase = 0; // how far into the pattern of 1 on and 2 off a side starts
     for (let side = 0; side < 4; ++side) {
       const [x0, y0] = corners[side], [x1, y1] = corners[side + 1];
-      const length = Math.abs(x1 - x0) + Math.abs(y1 - y0);
-      const dx = Math.sign(x1 - x0), dy = Math.sign(y1 - y0);
-      for (let start = -phase; start < length; start += 3) {
-        const from = Math.max(start, 0), to = Math.min(start + 1, length);
-        if (to <= from) continue;
-        const px = Math.floor(Math.min(x0 + dx * from, x0 + dx * to));
-        const py = Math.floor(Math.min(y0 + dy * from, y0 + dy * to));
-        context.fillRect(px, py, 1, 1);
+      const across = side % 2 === 0 ? Math.floor(y0) : Math.floor(x0); // the row or the column
+      const start = side % 2 === 0 ? x0 : y0, end = side % 2 === 0 ? x1 : y1;
+      const length = Math.abs(end - start), step = Math.sign(end - start);
+      for (let on = -phase; on < length; on += 3) {
+        const from = Math.max(on, 0), to = Math.min(on + 1, length);
+        // The first pixel middle (k + 0.5) the dot reaches, going the side's way.
+        const k = step > 0 ? Math.ceil(start + from - 0.5) : Math.floor(start - from - 0.5);
+        if (step * (k + 0.5 - start) >= to) continue;
+        if (side % 2 === 0) context.fillRect(k, across, 1, 1);
+        else context.fillRect(across, k, 1, 1);
       }
       phase = (phase + length) % 3;
     }
