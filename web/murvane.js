@@ -121,12 +121,13 @@
   }
 
   // In the control's ForeColor; `align` is left, center or right, and a right to
-  // left caption mirrors left and right, as the desktop lays it out.
-  function drawCaption(control, [x, y, w, h], align, pixels) {
+  // left caption mirrors left and right, as the desktop lays it out, unless the
+  // alignment is `absolute`.
+  function drawCaption(control, [x, y, w, h], align, pixels, absolute = false) {
     const text = control.caption;
     if (!text) return;
     const rtl = rightToLeft(text);
-    if (rtl && align !== 'center') align = align === 'left' ? 'right' : 'left';
+    if (rtl && !absolute && align !== 'center') align = align === 'left' ? 'right' : 'left';
     context.save();
     context.beginPath();
     context.rect(x, y, w, h);
@@ -151,14 +152,31 @@
     context.restore();
   }
 
-  // A dotted frame inside the focused control, light on a dark face, dark on a light one.
+  // A dotted frame inside the focused control, light on a dark face, dark on a light
+  // one. The desktop draws it unsmoothed: dots one pixel long and two apart, the
+  // pattern running on round the corners clockwise from the top left, each dot on
+  // the pixel whose middle it covers first. The dots are set one by one here, at
+  // those very pixels, as a smoothed dashed line would blur them.
   function drawFocus([x, y, w, h], face) {
-    context.save();
-    context.strokeStyle = gray(channels(face)) < 128 ? '#fff' : '#000';
-    context.lineWidth = 1;
-    context.setLineDash([1, 2]);
-    context.strokeRect(x + 3.5, y + 3.5, w - 8, h - 8);
-    context.restore();
+    const left = x + 3.5, top = y + 3.5, right = x + w - 4.5, bottom = y + h - 4.5;
+    const corners = [[left, top], [right, top], [right, bottom], [left, bottom], [left, top]];
+    context.fillStyle = gray(channels(face)) < 128 ? '#fff' : '#000';
+    let phase = 0; // how far into the pattern of 1 on and 2 off a side starts
+    for (let side = 0; side < 4; ++side) {
+      const [x0, y0] = corners[side], [x1, y1] = corners[side + 1];
+      const across = side % 2 === 0 ? Math.floor(y0) : Math.floor(x0); // the row or the column
+      const start = side % 2 === 0 ? x0 : y0, end = side % 2 === 0 ? x1 : y1;
+      const length = Math.abs(end - start), step = Math.sign(end - start);
+      for (let on = -phase; on < length; on += 3) {
+        const from = Math.max(on, 0), to = Math.min(on + 1, length);
+        // The first pixel middle (k + 0.5) the dot reaches, going the side's way.
+        const k = step > 0 ? Math.ceil(start + from - 0.5) : Math.floor(start - from - 0.5);
+        if (step * (k + 0.5 - start) >= to) continue;
+        if (side % 2 === 0) context.fillRect(k, across, 1, 1);
+        else context.fillRect(across, k, 1, 1);
+      }
+      phase = (phase + length) % 3;
+    }
   }
 
   function line(x1, y1, x2, y2) {
@@ -168,36 +186,46 @@
     context.stroke();
   }
 
+  // The focus frame shows on the window's own controls, not while the keyboard is
+  // in the board.
+  const focused = (control) => control.focus && !frame.inBoard;
+
   function drawButton(button) {
     const [x, y, w, h] = button.box;
-    context.fillStyle = rgb(button.back);
+    const pressed = Boolean(button.pressed);
+    context.fillStyle = pressed ? darker(button.back, 115) : rgb(button.back);
     context.fillRect(x, y, w, h);
-    // A raised bevel: light along the top and left, dark along the bottom and right.
+    // A raised bevel, light along the top and left and dark along the bottom and
+    // right; pressed, it is sunken the other way round and the caption moves in.
     const l = x + 0.5, t = y + 0.5, r = x + w - 0.5, b = y + h - 0.5;
+    const light = lighter(button.back, 160), dark = darker(button.back, 250);
     context.lineWidth = 1;
-    context.strokeStyle = lighter(button.back, 160);
+    context.strokeStyle = pressed ? dark : light;
     line(l, b, l, t);
     line(l, t, r, t);
-    context.strokeStyle = darker(button.back, 250);
+    context.strokeStyle = pressed ? light : dark;
     line(r, t, r, b);
     line(r, b, l, b);
     const room = [x + 6, y + 2, w - 12, h - 4];
-    drawCaption(button, room, 'center', fittedPixels(button.font, button.caption, room[2]));
-    if (button.focus) drawFocus(button.box, button.back);
+    const pixels = fittedPixels(button.font, button.caption, room[2]);
+    if (pressed) room[0] += 1, room[1] += 1;
+    drawCaption(button, room, 'center', pixels);
+    if (focused(button)) drawFocus(button.box, button.back);
   }
 
+  // The mark stands at the right, as the captions read from the right; the caption
+  // keeps clear of the focus frame on the far side too.
   const markSize = 12;
-  const optionText = ([x, y, w, h]) => [x + 2, y, w - 2 - (5 + markSize + 3), h];
+  const optionText = ([x, y, w, h]) => [x + 6, y, w - 6 - (5 + markSize + 3), h];
 
   function drawOption(option, pixels) {
     const [x, y, w, h] = option.box;
     context.fillStyle = rgb(option.back);
     context.fillRect(x, y, w, h);
-    // The captions read from the right, so the mark stands at the right.
     const cx = x + w - 5 - markSize / 2, cy = y + h / 2;
     context.lineWidth = 1;
     context.strokeStyle = '#404040';
-    context.fillStyle = '#fff';
+    context.fillStyle = option.pressed ? '#c0c0c0' : '#fff';
     context.beginPath();
     context.arc(cx, cy, markSize / 2, 0, 2 * Math.PI);
     context.fill();
@@ -208,8 +236,9 @@
       context.arc(cx, cy, markSize / 2 - 3, 0, 2 * Math.PI);
       context.fill();
     }
-    drawCaption(option, optionText(option.box), 'right', pixels);
-    if (option.focus) drawFocus(option.box, option.back);
+    // Against the mark whatever the caption's direction.
+    drawCaption(option, optionText(option.box), 'right', pixels, true);
+    if (focused(option)) drawFocus(option.box, option.back);
   }
 
   function drawLabel(label) {
@@ -219,10 +248,30 @@
     drawCaption(label, label.box, 'left', fittedPixels(label.font, label.caption, w));
   }
 
+  // The keyboard's card cursor: a broad yellow frame with a dark line inside it,
+  // seen on every card back and face.
+  function drawCardCursor([x, y, w, h]) {
+    context.save();
+    context.lineJoin = 'miter';
+    context.lineCap = 'square';
+    context.lineWidth = 4;
+    context.strokeStyle = '#ffd400';
+    context.strokeRect(x + 2, y + 2, w - 4, h - 4);
+    context.lineWidth = 1;
+    context.strokeStyle = '#000';
+    context.strokeRect(x + 4.5, y + 4.5, w - 9, h - 9);
+    context.restore();
+  }
+
   function drawImage(image) {
-    if (!image.picture) return;
-    const loaded = picture(image.picture);
+    const loaded = image.picture && picture(image.picture);
     if (loaded) context.drawImage(loaded, ...image.box); // stretched to its box
+    // A card held down under the pointer darkens.
+    if (image.pressed) {
+      context.fillStyle = 'rgba(0,0,0,0.3137)';
+      context.fillRect(...image.box);
+    }
+    if (image.cursor) drawCardCursor(image.box);
   }
 
   // -- The board: as large as the viewport allows, in its own proportions, drawn
@@ -304,6 +353,7 @@
 
   async function start() {
     ready = false;
+    pressing = null;
     core.start();
     frame = JSON.parse(core.frame());
     if (frame.state === 'failed') return fail(frame.report);
@@ -337,33 +387,55 @@
     requestAnimationFrame(tick);
   }
 
-  // -- Input: a press and a release over the same control click it, whatever
-  // points (mouse, touch or pen); keys as on the desktop.
+  // -- Input: whatever points (mouse, touch or pen) presses, moves and lets go as
+  // the desktop's mouse does, and the core decides what that clicks: the control
+  // under the press shows pressed, and the release over that same control clicks it.
   function clientPoint(event) {
     const box = canvas.getBoundingClientRect();
     return [((event.clientX - box.left) * frame.width) / box.width, ((event.clientY - box.top) * frame.height) / box.height];
   }
 
-  let pressed = null;
+  // The pointer becomes a hand over what answers a click.
+  function showPointer(event) {
+    if (!running || event.pointerType === 'touch') return;
+    const shape = core.clickableAt(...clientPoint(event)) ? 'pointer' : 'default';
+    if (canvas.style.cursor !== shape) canvas.style.cursor = shape;
+  }
+
+  let pressing = null; // the pointer that holds a press
   canvas.addEventListener('pointerdown', (event) => {
-    if (!running || (event.pointerType === 'mouse' && event.button !== 0)) return;
+    if (!running || pressing !== null || (event.pointerType === 'mouse' && event.button !== 0)) return;
     event.preventDefault();
     canvas.focus();
     canvas.setPointerCapture(event.pointerId);
-    pressed = { pointer: event.pointerId, control: core.controlAt(...clientPoint(event)) };
+    pressing = event.pointerId;
+    act(() => core.pressAt(...clientPoint(event)));
+  });
+  canvas.addEventListener('pointermove', (event) => {
+    if (pressing === event.pointerId) act(() => core.dragTo(...clientPoint(event)));
+    showPointer(event);
   });
   canvas.addEventListener('pointerup', (event) => {
-    if (!pressed || pressed.pointer !== event.pointerId) return;
+    if (pressing !== event.pointerId) return;
     event.preventDefault();
-    const point = clientPoint(event);
-    const control = pressed.control;
-    pressed = null;
-    if (control && core.controlAt(...point) === control) act(() => core.clickAt(...point));
+    pressing = null;
+    act(() => core.releaseAt(...clientPoint(event)));
+    // The click may have hidden or shown what lies under the pointer.
+    showPointer(event);
   });
-  canvas.addEventListener('pointercancel', () => { pressed = null; });
+  // The browser took the pointer away (a touch became a gesture, say): nothing is clicked.
+  for (const type of ['pointercancel', 'lostpointercapture']) {
+    canvas.addEventListener(type, (event) => {
+      if (pressing !== event.pointerId) return;
+      pressing = null;
+      act(() => core.cancelPress());
+    });
+  }
   for (const type of ['contextmenu', 'dblclick', 'selectstart']) document.addEventListener(type, (event) => event.preventDefault());
 
-  const keys = { ' ': 'space', Enter: 'enter', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down' };
+  // F6 moves between the window's controls and the board, as on the desktop; the
+  // browser's own use of it (the address bar) gives way while the game runs.
+  const keys = { ' ': 'space', Enter: 'enter', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', F6: 'f6' };
   document.addEventListener('keydown', (event) => {
     if (!running || event.altKey || event.ctrlKey || event.metaKey) return;
     const name = event.key === 'Tab' ? (event.shiftKey ? 'backtab' : 'tab') : keys[event.key];
@@ -398,8 +470,11 @@
     wasmBytes = () => module.HEAP8.length;
     core = {
       start: module.cwrap('murvane_start', 'number', []),
-      clickAt: module.cwrap('murvane_click_at', null, ['number', 'number']),
-      controlAt: module.cwrap('murvane_control_at', 'string', ['number', 'number']),
+      pressAt: module.cwrap('murvane_press_at', null, ['number', 'number']),
+      dragTo: module.cwrap('murvane_drag_to', null, ['number', 'number']),
+      releaseAt: module.cwrap('murvane_release_at', null, ['number', 'number']),
+      cancelPress: module.cwrap('murvane_cancel_press', null, []),
+      clickableAt: module.cwrap('murvane_clickable_at', 'number', ['number', 'number']),
       key: module.cwrap('murvane_key', 'number', ['string']),
       advance: module.cwrap('murvane_advance', null, ['number']),
       takeChange: module.cwrap('murvane_take_change', 'number', []),

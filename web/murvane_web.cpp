@@ -6,12 +6,16 @@
 
 #include <engine/clock.h>
 #include <engine/geometry.h>
+#include <engine/keys.h>
+#include <window/board.h>
 
 #include <emscripten/emscripten.h>
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +34,9 @@ struct Game {
 
 std::unique_ptr<Game> session;
 std::string frame_text;
+
+// The page measures in pixels of the client area, the window in twips.
+float twips(double pixels) { return static_cast<float>(pixels * engine::twips_per_pixel); }
 
 // Picture resources are named as the desktop embeds them; the page serves the
 // same files from its pictures/ folder.
@@ -113,6 +120,8 @@ void append_control(std::string& out, const engine::Form& form, const engine::Co
     append_number(out, box.height / engine::twips_per_pixel);
     out += ']';
     if (form.focus() == &control) out += ",\"focus\":true";
+    if (form.pressed() == &control) out += ",\"pressed\":true";
+    if (form.cursor() == &control) out += ",\"cursor\":true";
     if (auto* image = dynamic_cast<const engine::Image*>(&control)) {
         out += ",\"picture\":";
         append_string(out, picture_file(image->picture()));
@@ -140,6 +149,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int murvane_start()
 {
     session = std::make_unique<Game>();
+    session->window.set_board(window::board);
     session->window.on_invalidate = [](const engine::Rect&) { session->changed = true; };
     session->window.on_focus = [](engine::Control*) { session->changed = true; };
     session->window.load(session->clock);
@@ -147,45 +157,43 @@ EMSCRIPTEN_KEEPALIVE int murvane_start()
     return session->window.failure() ? 1 : 0;
 }
 
-// A click at a point of the client area, in pixels: the topmost visible control there.
-EMSCRIPTEN_KEEPALIVE void murvane_click_at(double x, double y)
+// The pointer, at a point of the client area in pixels. A press shows the control
+// under it pressed, and the release over that same control clicks it; a release
+// anywhere else clicks nothing.
+EMSCRIPTEN_KEEPALIVE void murvane_press_at(double x, double y)
 {
-    session->window.click_at(
-        static_cast<float>(x * engine::twips_per_pixel), static_cast<float>(y * engine::twips_per_pixel));
+    session->window.press_at(twips(x), twips(y));
 }
 
-// The name of the topmost visible control at a point ("Image1(3)"), or "" when
-// none is: the page presses and releases on the same control to click.
-EMSCRIPTEN_KEEPALIVE const char* murvane_control_at(double x, double y)
+EMSCRIPTEN_KEEPALIVE void murvane_drag_to(double x, double y) { session->window.drag_to(twips(x), twips(y)); }
+
+EMSCRIPTEN_KEEPALIVE void murvane_release_at(double x, double y)
 {
-    static std::string name;
-    engine::Control* control = session->window.control_at(
-        static_cast<float>(x * engine::twips_per_pixel), static_cast<float>(y * engine::twips_per_pixel));
-    name = control ? control->member_name() : "";
-    return name.c_str();
+    session->window.release_at(twips(x), twips(y));
 }
 
-// A key by the driver's name: space, enter, tab, backtab, left, right, up, down.
+// The browser took the pointer away (a touch turned into a scroll, say): whatever
+// was pressed is let go with no click, as a release at a point no control holds.
+EMSCRIPTEN_KEEPALIVE void murvane_cancel_press()
+{
+    constexpr float nowhere = std::numeric_limits<float>::quiet_NaN();
+    session->window.release_at(nowhere, nowhere);
+}
+
+// 1 when a click at the point does something (the pointer shows a hand there).
+EMSCRIPTEN_KEEPALIVE int murvane_clickable_at(double x, double y)
+{
+    return session->window.clickable_at(twips(x), twips(y)) != nullptr;
+}
+
+// A key by the driver's name (space, enter, tab, backtab, the arrows, f6).
 // Returns 0 for a name the window does not take.
 EMSCRIPTEN_KEEPALIVE int murvane_key(const char* name)
 {
-    static const std::pair<std::string_view, engine::Key> keys[] = {
-        { "space", engine::Key::Space },
-        { "enter", engine::Key::Enter },
-        { "tab", engine::Key::Tab },
-        { "backtab", engine::Key::Backtab },
-        { "left", engine::Key::Left },
-        { "right", engine::Key::Right },
-        { "up", engine::Key::Up },
-        { "down", engine::Key::Down },
-    };
-    for (const auto& entry : keys) {
-        if (entry.first == name) {
-            session->window.key(entry.second);
-            return 1;
-        }
-    }
-    return 0;
+    std::optional<engine::Key> key = engine::key_named(name);
+    if (!key) return 0;
+    session->window.key(*key);
+    return 1;
 }
 
 // Moves the window's clock on: every timer tick due in that time runs.
@@ -222,8 +230,10 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_sound_files()
 }
 
 // What to draw, as JSON: the client size in pixels, the background file, the
-// window's state ("running", "unloaded" or "failed" with the engine's report) and
-// the visible controls from the bottommost to the topmost.
+// window's state ("running", "unloaded" or "failed" with the engine's report),
+// whether the keyboard is in the board, and the visible controls from the
+// bottommost to the topmost (the focused, the pressed and the card under the cursor
+// marked).
 EMSCRIPTEN_KEEPALIVE const char* murvane_frame()
 {
     const engine::Form& form = session->window;
@@ -242,6 +252,7 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_frame()
     } else {
         out += form.unloaded() ? ",\"state\":\"unloaded\"" : ",\"state\":\"running\"";
     }
+    out += form.in_board() ? ",\"inBoard\":true" : ",\"inBoard\":false";
     out += ",\"controls\":[";
     bool first = true;
     const auto& controls = form.controls();

@@ -1,7 +1,8 @@
-// The page in headless Chromium, as a person uses it: its first frame against the
-// desktop driver's shot, a round with pointer events (one of them touch), a card
-// back, a theme and a set chosen, the keyboard reaching Replay, Exit, and a start
-// with the network gone; the sound of a turned card and M.
+// The page in headless Chromium, as a person uses it: its first frame and the card
+// cursor against the desktop driver's shots, a round with pointer events (one of
+// them touch), a press shown pressed and cancelled, the pointer's hand, a card
+// back, a theme and a set chosen, the keyboard reaching Replay and turning a card,
+// Exit, the sound of a turned card and M, and a start with the network gone.
 // usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER]
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -39,8 +40,8 @@ async function newGamePage(viewport = { width, height, deviceScaleFactor: 1 }) {
 const frameOf = (page) => page.evaluate(() => window.murvane.frame());
 const controlIn = (frame, name) => frame.controls.find((control) => control.name === name);
 
-// The middle of a control in the page's own coordinates.
-async function centreOf(page, name) {
+// A point of a control in the page's own coordinates, its middle by default.
+async function centreOf(page, name, [fx, fy] = [0.5, 0.5]) {
   const frame = await frameOf(page);
   const control = controlIn(frame, name);
   assert.ok(control, `${name} is on the board`);
@@ -49,7 +50,7 @@ async function centreOf(page, name) {
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
   const [x, y, w, h] = control.box;
-  return { x: box.left + ((x + w / 2) * box.width) / frame.width, y: box.top + ((y + h / 2) * box.height) / frame.height };
+  return { x: box.left + ((x + w * fx) * box.width) / frame.width, y: box.top + ((y + h * fy) * box.height) / frame.height };
 }
 
 async function click(page, name) {
@@ -70,14 +71,18 @@ async function waitUntil(page, predicate, what) {
   assert.fail(`timed out waiting until ${what}`);
 }
 
-test('the first frame is the desktop shot of the same state', async (t) => {
+// The page after `keys` against the desktop driver's shot after the same keys.
+async function compareWithDesktop(t, keys) {
   if (!desktopDriver || !existsSync(desktopDriver)) return t.skip('no desktop driver built to compare with');
   const scratch = mkdtempSync(join(tmpdir(), 'murvane-shot-'));
   try {
-    writeFileSync(join(scratch, 'shot.script'), 'shot desktop.png\n');
+    const script = keys.map(([driverKey]) => `key ${driverKey}\n`).join('') + 'shot desktop.png\n';
+    writeFileSync(join(scratch, 'shot.script'), script);
     execFileSync(resolve(desktopDriver), ['shot.script'], { cwd: scratch, env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
     const desktop = PNG.sync.read(readFileSync(join(scratch, 'desktop.png')));
     const page = await newGamePage();
+    await page.focus('#board');
+    for (const [, pageKey] of keys) await page.keyboard.press(pageKey);
     const web = PNG.sync.read(await (await page.$('#board')).screenshot({ type: 'png' }));
     await page.close();
     assert.equal(web.width, desktop.width);
@@ -96,7 +101,12 @@ test('the first frame is the desktop shot of the same state', async (t) => {
   } finally {
     rmSync(scratch, { recursive: true, force: true });
   }
-});
+}
+
+test('the first frame is the desktop shot of the same state', (t) => compareWithDesktop(t, []));
+
+// The focus frame is on Replay in the first frame; here the card cursor is drawn instead.
+test('the card cursor is drawn as the desktop draws it', (t) => compareWithDesktop(t, [['f6', 'F6'], ['left', 'ArrowLeft']]));
 
 test('a whole round played with the pointer, one card by touch', async () => {
   const page = await newGamePage({ width, height, deviceScaleFactor: 1, hasTouch: true });
@@ -112,16 +122,69 @@ test('a whole round played with the pointer, one card by touch', async () => {
   await page.close();
 });
 
-test('a press and a release over different controls click neither', async () => {
+// One pixel of the canvas as the page shows it, at a point of the client area.
+async function pixelAt(page, x, y) {
+  const shot = PNG.sync.read(await (await page.$('#board')).screenshot({ type: 'png' }));
+  const i = (Math.floor(y) * shot.width + Math.floor(x)) * 4;
+  return [...shot.data.subarray(i, i + 3)];
+}
+const brightness = ([r, g, b]) => r + g + b;
+
+test('a press shows pressed, and a release over another control clicks neither', async () => {
   const page = await newGamePage();
   const pictures = (frame) => ['Image1(1)', 'Image1(2)'].map((name) => controlIn(frame, name).picture);
   const before = pictures(await frameOf(page));
+  const [x, y, w, h] = controlIn(await frameOf(page), 'Image1(1)').box;
+  const unpressed = await pixelAt(page, x + w / 2, y + h / 2);
   const from = await centreOf(page, 'Image1(1)'), to = await centreOf(page, 'Image1(2)');
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
+  assert.equal(controlIn(await frameOf(page), 'Image1(1)').pressed, true);
+  assert.ok(brightness(await pixelAt(page, x + w / 2, y + h / 2)) < brightness(unpressed), 'the card darkens');
   await page.mouse.move(to.x, to.y);
+  assert.equal((await frameOf(page)).controls.some((c) => c.pressed), false, 'shown pressed only while over it');
   await page.mouse.up();
   assert.deepEqual(pictures(await frameOf(page)), before, 'both cards still face down');
+  await page.close();
+});
+
+test('the pointer is a hand over what answers a click', async () => {
+  const page = await newGamePage();
+  const pointer = () => page.$eval('#board', (canvas) => getComputedStyle(canvas).cursor);
+  // The board's corner, beside the cards, answers no click.
+  const places = [['Image1(1)', 'pointer'], ['Image11', 'default', [0.005, 0.005]], ['Command3', 'pointer']];
+  for (const [name, shape, at] of places) {
+    const { x, y } = await centreOf(page, name, at);
+    await page.mouse.move(x, y);
+    assert.equal(await pointer(), shape, name);
+  }
+  await page.close();
+});
+
+test('F6, the arrows and Space turn a card from the keyboard', async () => {
+  const page = await newGamePage();
+  await page.focus('#board');
+  // The browser's own use of F6 gives way to the game's.
+  await page.evaluate(() => window.addEventListener('keydown', (event) => { window.f6Taken = event.defaultPrevented; }));
+  await page.keyboard.press('F6');
+  assert.equal(await page.evaluate(() => window.f6Taken), true);
+  let frame = await frameOf(page);
+  assert.equal(frame.inBoard, true);
+  const first = frame.controls.find((c) => c.cursor);
+  assert.ok(first && /^Image1\(/.test(first.name), 'the cursor is on a card');
+  await page.keyboard.press('ArrowLeft');
+  frame = await frameOf(page);
+  const card = frame.controls.find((c) => c.cursor);
+  assert.notEqual(card.name, first.name, 'the cursor moved');
+  // The yellow frame round the card under the cursor, as the desktop draws it.
+  const [x, y, , h] = card.box;
+  const [r, g, b] = await pixelAt(page, x + 1, y + h / 2);
+  assert.ok(r > 200 && g > 170 && b < 60, `a yellow frame at the card's edge, not rgb(${r},${g},${b})`);
+  const back = card.picture;
+  await page.keyboard.press('Space');
+  assert.notEqual(controlIn(await frameOf(page), card.name).picture, back, 'the card turned face up');
+  await page.keyboard.press('F6');
+  assert.equal((await frameOf(page)).inBoard, false);
   await page.close();
 });
 
