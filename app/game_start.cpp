@@ -4,6 +4,7 @@
 #include <engine/qt/qt_clock.h>
 #include <game/game_window.h>
 #include <window/board.h>
+#include <window/narration.h>
 
 #include <engine/qt/picture_store.h>
 
@@ -38,6 +39,7 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
         return 1;
     }
     window.set_board(window::board);
+    window.narration = window::narration();
     engine::FormView view(window);
     engine::QtClock clock(window);
 

@@ -399,6 +399,23 @@ std::optional<int> Form::board_place(const Control& control) const
     return place;
 }
 
+void Form::focus_on(Control& control)
+{
+    if (!control.visible()) return;
+    if (control.takes_focus()) {
+        leave_board();
+        set_focus(&control);
+    } else if (on_board(control)) {
+        if (!m_in_board) {
+            m_in_board = true;
+            if (m_focus) invalidate(m_focus->rect());
+        }
+        m_cursor_spot = centre_of(control);
+        if (m_cursor == &control) return focus_moved();
+        put_cursor(&control);
+    }
+}
+
 void Form::toggle_board()
 {
     if (m_in_board) return leave_board();
@@ -510,6 +527,11 @@ void Form::invalidate(const Rect& box) const
 void Form::window_changed() const
 {
     if (on_window_changed) on_window_changed();
+}
+
+void Form::changed(Control& control, Property property) const
+{
+    if (on_changed) on_changed(control, property);
 }
 
 } // namespace engine

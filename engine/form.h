@@ -7,6 +7,8 @@
 #include <engine/control.h>
 #include <engine/errors.h>
 #include <engine/keys.h>
+#include <engine/narration.h>
+#include <engine/property.h>
 
 #include <deque>
 #include <functional>
@@ -144,6 +146,12 @@ public:
     Control* keyboard_target() const { return m_in_board ? m_cursor : m_focus; }
     // The place of a board member, 1 and up in reading order; none for other controls.
     std::optional<int> board_place(const Control&) const;
+    // Moves the keyboard to `control`, as assistive technology asks: a tab stop takes
+    // the focus, a card of the board the card cursor. Anything else is left alone.
+    void focus_on(Control&);
+
+    // What a screen reader says beyond the controls' names; set by whoever builds the window.
+    Narration narration;
 
     // -- Hooks for whoever shows the window.
     std::function<void(const Rect&)> on_invalidate;
@@ -153,11 +161,15 @@ public:
     std::function<void(Control*)> on_focus;
     // One of the window's own properties (caption, client size, pictures) was written.
     std::function<void()> on_window_changed;
+    // A property of a control took a new value (a write of the same value is silent).
+    std::function<void(Control&, Property)> on_changed;
 
     // Called by controls whose look changed.
     void invalidate(const Rect& box) const;
     // Called when one of the window's own properties was written.
     void window_changed() const;
+    // Called by a control whose property took a new value.
+    void changed(Control&, Property) const;
     // Called by an option being selected: clears the others of the window.
     void clear_options_except(const OptionButton&);
     // Called by a timer whose interval was written.

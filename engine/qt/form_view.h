@@ -45,6 +45,7 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
     bool focusNextPrevChild(bool) override { return false; } // Tab belongs to the form
     void closeEvent(QCloseEvent*) override;
 
