@@ -169,8 +169,9 @@ void Form::click(Control& control)
     post([this, &control] {
         if (!control.visible() || control.control_class() == ControlClass::Timer) return;
         if (control.takes_focus()) {
-            leave_board();
+            // Focus first: leaving the board then tells of the new focus only.
             set_focus(&control);
+            leave_board();
         } else if (m_in_board && on_board(control)) {
             put_cursor(&control);
         }
@@ -403,8 +404,8 @@ void Form::focus_on(Control& control)
 {
     if (!control.visible()) return;
     if (control.takes_focus()) {
-        leave_board();
         set_focus(&control);
+        leave_board();
     } else if (on_board(control)) {
         if (!m_in_board) {
             m_in_board = true;
