@@ -206,6 +206,20 @@ TEST_F(AccessibilityInPlay, PressingActsAsAClickAndFocusingMovesTheKeyboard)
     EXPECT_EQ(window.Image1(0).picture(), window.Image3(5).picture());
 }
 
+// Qt 6.4 sends a name change without the name, so what the card under the cursor
+// now shows is said through the notification as well.
+TEST_F(AccessibilityInPlay, TheCardTurnedUnderTheCursorIsSaid)
+{
+    window.key(engine::Key::F6);
+    engine::Control* card = window.cursor();
+    ASSERT_NE(card, nullptr);
+    window.key(engine::Key::Space);
+    settle();
+    QString face = child_for(*card)->text(QAccessible::Name);
+    EXPECT_FALSE(face.contains(QString::fromUtf8("مقلوبة"))) << "the card is face up";
+    EXPECT_EQ(notification()->text(QAccessible::Name), face);
+}
+
 TEST_F(AccessibilityInPlay, APairFoundAndAStarWonAreSaidAndTheStarsShowOnTheOption)
 {
     const QString stars[] = { "", "نجمة واحدة / 1 star", "نجمتان / 2 stars" };

@@ -69,9 +69,13 @@ def pump_until(condition, seconds, what):
 
 
 def taken(kind, name=None, detail=None):
-    """The recorded events of a type (and source name, detail), cleared from the record."""
-    found = [e for e in events if e[0] == kind and (name is None or e[2] == name) and (detail is None or e[3] == detail)]
-    return found
+    """The recorded events of a type (and source name, detail). A notification matches
+    a name it ends with, as it may say first what the focused card now shows."""
+
+    def named_so(e):
+        return name is None or e[2] == name or (e[1] == "notification" and (e[2] or "").endswith(name))
+
+    return [e for e in events if e[0] == kind and named_so(e) and (detail is None or e[3] == detail)]
 
 
 def find_app():

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -291,6 +292,7 @@ namespace {
             std::vector<Change> changes;
             for (auto [control, property] : m_changes) changes.push_back({ control, property });
             m_changes.clear();
+            QStringList said;
             for (Control* control : every_control()) {
                 QAccessibleInterface* iface = interface_of(*control);
                 Shown now = shown_of(*iface);
@@ -312,6 +314,9 @@ namespace {
                 if (now.name != before.name) {
                     QAccessibleEvent event(iface, QAccessible::NameChanged);
                     QAccessible::updateAccessibility(&event);
+                    // Qt 6.4 sends a name change without the name, which screen readers
+                    // of its time do not speak: what the keyboard is on is said aloud.
+                    if (control == m_view.form().keyboard_target() && now.visible) said << now.name;
                 }
                 if (now.description != before.description) {
                     QAccessibleEvent event(iface, QAccessible::DescriptionChanged);
@@ -320,9 +325,11 @@ namespace {
                 before = now;
             }
             const Narration& narration = m_view.form().narration;
-            if (!narration.announcement || m_view.form().ended()) return;
-            std::string words = narration.announcement(m_view.form(), changes);
-            if (!words.empty()) announce(QString::fromStdString(words));
+            if (narration.announcement && !m_view.form().ended()) {
+                std::string words = narration.announcement(m_view.form(), changes);
+                if (!words.empty()) said << QString::fromStdString(words);
+            }
+            if (!said.isEmpty()) announce(said.join(QString::fromUtf8("، ")));
         }
 
         void announce(const QString& words)
@@ -390,11 +397,33 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    // A screen reader that was already running when the game started is found a
+    // moment after the window has taken the focus, so Qt's bridge missed it: the
+    // focus is told again as soon as the bridge is on.
+    class FocusRetold final : public QAccessible::ActivationObserver {
+    public:
+        void accessibilityActiveChanged(bool active) override
+        {
+            if (!active) return;
+            QTimer::singleShot(0, [] {
+                if (auto* view = dynamic_cast<FormView*>(QApplication::focusWidget()))
+                    announce_focus(view, view->form().keyboard_target());
+            });
+        }
+    };
+
+} // namespace
+
 void install_form_accessibility()
 {
     static bool installed = false;
-    if (!installed) QAccessible::installFactory(make_interface);
+    if (installed) return;
     installed = true;
+    QAccessible::installFactory(make_interface);
+    static FocusRetold focus_retold;
+    QAccessible::installActivationObserver(&focus_retold);
 }
 
 void announce_focus(QWidget* view, Control* control)
