@@ -44,10 +44,22 @@ void Control::move_to(const Rect& rect, Property property)
     changed(property);
 }
 
-void Control::set_left(float left) { move_to({ left, m_rect.top, m_rect.width, m_rect.height }, Property::Left); }
-void Control::set_top(float top) { move_to({ m_rect.left, top, m_rect.width, m_rect.height }, Property::Top); }
-void Control::set_width(float width) { move_to({ m_rect.left, m_rect.top, width, m_rect.height }, Property::Width); }
-void Control::set_height(float height) { move_to({ m_rect.left, m_rect.top, m_rect.width, height }, Property::Height); }
+void Control::set_left(float left)
+{
+    move_to({ left, m_rect.top, m_rect.width, m_rect.height }, Property::Left);
+}
+void Control::set_top(float top)
+{
+    move_to({ m_rect.left, top, m_rect.width, m_rect.height }, Property::Top);
+}
+void Control::set_width(float width)
+{
+    move_to({ m_rect.left, m_rect.top, width, m_rect.height }, Property::Width);
+}
+void Control::set_height(float height)
+{
+    move_to({ m_rect.left, m_rect.top, m_rect.width, height }, Property::Height);
+}
 
 void Control::set_visible(bool visible)
 {

@@ -165,7 +165,8 @@ TEST_F(Accessibility, CardsFollowTheReadingOrderOfTheirPlacesAfterEveryDeal)
         for (int i = 0; i < root->childCount(); ++i) {
             QAccessibleInterface* child = root->child(i);
             for (int n = 1; n <= 20; ++n)
-                if (child == child_for(window.Image1(n))) places.push_back(*window.board_place(window.Image1(n)));
+                if (child == child_for(window.Image1(n)))
+                    places.push_back(*window.board_place(window.Image1(n)));
         }
         ASSERT_EQ(places.size(), 20u);
         EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << "deal " << deal;
@@ -178,7 +179,8 @@ TEST_F(AccessibilityInPlay, PressingActsAsAClickAndFocusingMovesTheKeyboard)
     QAccessibleActionInterface* option = actions_of(window.Option7());
     ASSERT_NE(option, nullptr);
     EXPECT_EQ(option->actionNames(),
-        QStringList({ QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction() }));
+        QStringList(
+            { QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction() }));
     option->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(window.Option7().value());
     EXPECT_FALSE(window.Option1().value());
@@ -201,7 +203,8 @@ TEST_F(AccessibilityInPlay, PressingActsAsAClickAndFocusingMovesTheKeyboard)
     actions_of(window.Command1())->doAction(QAccessibleActionInterface::pressAction());
     for (int n = 1; n <= 20; ++n) EXPECT_EQ(window.Image1(n).picture(), window.Image1(0).picture());
     // A card back is pressed, never focused: the keyboard does not reach it.
-    EXPECT_EQ(actions_of(window.Image3(5))->actionNames(), QStringList { QAccessibleActionInterface::pressAction() });
+    EXPECT_EQ(actions_of(window.Image3(5))->actionNames(),
+        QStringList { QAccessibleActionInterface::pressAction() });
     actions_of(window.Image3(5))->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(window.Image1(0).picture(), window.Image3(5).picture());
 }
@@ -240,7 +243,8 @@ TEST_F(AccessibilityInPlay, APairFoundAndAStarWonAreSaidAndTheStarsShowOnTheOpti
             }
         }
         // The last pair leaves, the board comes back and the chosen set wins a star.
-        EXPECT_EQ(notification()->text(QAccessible::Name), QString::fromUtf8("ربحت نجمة / a star won — ") + stars[round]);
+        EXPECT_EQ(notification()->text(QAccessible::Name),
+            QString::fromUtf8("ربحت نجمة / a star won — ") + stars[round]);
         EXPECT_EQ(child_for(window.Option1())->text(QAccessible::Description), stars[round]);
         EXPECT_EQ(child_for(window.Option2())->text(QAccessible::Description), stars[0]);
         EXPECT_EQ(root->childCount(), 18 + 20 + 10 + 1);

@@ -36,7 +36,8 @@ namespace {
     int set_of_option(const engine::Control& control)
     {
         const std::string& name = control.name();
-        if (control.control_class() != engine::ControlClass::OptionButton || name.rfind("Option", 0) != 0) return 0;
+        if (control.control_class() != engine::ControlClass::OptionButton || name.rfind("Option", 0) != 0)
+            return 0;
         try {
             return std::stoi(name.substr(6));
         } catch (const std::exception&) {
@@ -82,12 +83,14 @@ namespace {
         if (cards_turned) {
             int up = 0;
             for (int n = board.first; n <= board.last; ++n)
-                if (const engine::Control* card = form.find(board.name, n); card && card->visible() && face_up(*card))
+                if (const engine::Control* card = form.find(board.name, n);
+                    card && card->visible() && face_up(*card))
                     ++up;
             if (up == 2) said.push_back(pair_found);
         }
         if (star_set)
-            said.push_back(std::string(star_won) + " — " + stars_words[std::min(stars_won(form, star_set), stars_per_set)]);
+            said.push_back(std::string(star_won) + " — "
+                + stars_words[std::min(stars_won(form, star_set), stars_per_set)]);
         std::string text;
         for (const std::string& part : said) text += (text.empty() ? "" : "، ") + part;
         return text;

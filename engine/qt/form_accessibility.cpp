@@ -54,14 +54,16 @@ namespace {
 
         void* interface_cast(QAccessible::InterfaceType type) override
         {
-            return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+            return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                        : nullptr;
         }
 
         QString text(QAccessible::Text kind) const override
         {
             if (kind == QAccessible::Description) {
                 const Narration& narration = m_control.form().narration;
-                return narration.description ? QString::fromStdString(narration.description(m_control)) : QString();
+                return narration.description ? QString::fromStdString(narration.description(m_control))
+                                             : QString();
             }
             if (kind != QAccessible::Name) return {};
             if (!m_control.accessible_name().empty())
@@ -166,7 +168,10 @@ namespace {
         int childCount() const override { return 0; }
         int indexOfChild(const QAccessibleInterface*) const override { return -1; }
         void setText(QAccessible::Text, const QString&) override { }
-        QString text(QAccessible::Text kind) const override { return kind == QAccessible::Name ? m_said : QString(); }
+        QString text(QAccessible::Text kind) const override
+        {
+            return kind == QAccessible::Name ? m_said : QString();
+        }
         QAccessible::Role role() const override { return QAccessible::Notification; }
         QAccessible::State state() const override
         {
@@ -213,7 +218,8 @@ namespace {
             for (Control* stop : form.tab_stops()) m_tab_stops.push_back(stop);
             for (auto it = form.controls().rbegin(); it != form.controls().rend(); ++it) {
                 Control& control = **it;
-                if (control.control_class() != ControlClass::Image || !form.handles(control, Event::Click)) continue;
+                if (control.control_class() != ControlClass::Image || !form.handles(control, Event::Click))
+                    continue;
                 (form.board_place(control) ? m_cards : m_pictures).push_back(&control);
             }
             m_announcer_id = QAccessible::registerAccessibleInterface(new AnnouncerAccessible(view));
@@ -299,10 +305,12 @@ namespace {
                 Shown& before = m_shown[control];
                 if (now == before) continue;
                 if (now.visible != before.visible) {
-                    QAccessibleEvent shown(iface, now.visible ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+                    QAccessibleEvent shown(
+                        iface, now.visible ? QAccessible::ObjectShow : QAccessible::ObjectHide);
                     QAccessible::updateAccessibility(&shown);
                     // It joins or leaves the window's children.
-                    QAccessibleEvent tree(iface, now.visible ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
+                    QAccessibleEvent tree(
+                        iface, now.visible ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
                     QAccessible::updateAccessibility(&tree);
                 }
                 if (now.checked != before.checked) {
