@@ -350,7 +350,9 @@ TEST_F(Engine, ChangesAreToldOnlyWhenAValueChanges)
     form.load(clock);
     using Heard = std::vector<std::pair<std::string, Property>>;
     Heard heard;
-    form.on_changed = [&](Control& control, Property property) { heard.push_back({ control.member_name(), property }); };
+    form.on_changed = [&](Control& control, Property property) {
+        heard.push_back({ control.member_name(), property });
+    };
     Control& card = form.member("Card", 0);
     const std::pair<std::function<void()>, Heard> cases[] = {
         { [&] { tick().set_caption("30"); }, {} },
@@ -360,7 +362,8 @@ TEST_F(Engine, ChangesAreToldOnlyWhenAValueChanges)
         { [&] { card.set_left(card.left()); }, {} },
         { [&] { card.set_top(5); }, { { "Card(0)", Property::Top } } },
         { [&] { option(1).set_value(true); }, {} },
-        { [&] { option(2).set_value(true); }, { { "Option1", Property::Value }, { "Option2", Property::Value } } },
+        { [&] { option(2).set_value(true); },
+            { { "Option1", Property::Value }, { "Option2", Property::Value } } },
         { [&] { fast().set_interval(300); }, {} },
         { [&] { fast().set_interval(0); }, { { "Fast", Property::Interval } } },
     };
