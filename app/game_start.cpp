@@ -5,6 +5,7 @@
 #include <engine/qt/qt_clock.h>
 #include <game/game_window.h>
 #include <window/board.h>
+#include <window/narration.h>
 
 #include <engine/qt/picture_store.h>
 
@@ -12,14 +13,29 @@
 #include <QMessageBox>
 
 #include <cstdio>
-#include <string>
-
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace app {
 
+namespace {
+
+    // Qt 6.4 joins the accessibility bus only if a screen reader is on when the
+    // program starts, and never looks again; a screen reader started later would not
+    // find the game. So the game joins it always. Qt connects to it after the first
+    // frame, and sends events only to readers that listen: no cost at start that
+    // can be measured. A value set by the user stands.
+    void reachable_by_screen_readers_started_later()
+    {
+        setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", /*overwrite=*/0);
+    }
+
+} // namespace
+
 int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)>& before_show)
 {
+    reachable_by_screen_readers_started_later();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Murvane");
     // Lets the desktop match the window to the installed desktop entry and its icon.
@@ -40,6 +56,7 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
         return 1;
     }
     window.set_board(window::board);
+    window.narration = window::narration();
     engine::FormView view(window);
     engine::QtClock clock(window);
     GameSound sound(view, start_muted);

@@ -106,17 +106,13 @@ SoundCues::SoundCues(engine::Form& form, Sink sink)
 {
     for (int number = 1; number <= card_count; ++number)
         m_cards[size_t(number)] = dynamic_cast<const engine::Image*>(m_form.find(card_array, number));
-    m_form.on_property_changed = [this](engine::Control& control, engine::Property property) {
-        property_changed(control, property);
-    };
-    m_form.on_event_finished = [this] { event_finished(); };
+    m_listener = m_form.add_listener({
+        .changed = [this](engine::Control& control, engine::Property property) { property_changed(control, property); },
+        .event_finished = [this] { event_finished(); },
+    });
 }
 
-SoundCues::~SoundCues()
-{
-    m_form.on_property_changed = nullptr;
-    m_form.on_event_finished = nullptr;
-}
+SoundCues::~SoundCues() { m_form.remove_listener(m_listener); }
 
 void SoundCues::property_changed(engine::Control& control, engine::Property property)
 {

@@ -71,6 +71,7 @@ private:
 
     engine::Form& m_form;
     Sink m_sink;
+    engine::Form::ListenerId m_listener = 0;
     // The twenty cards by number (0 unused), found once: a click looks at them all.
     std::array<const engine::Image*, 21> m_cards {};
     std::vector<Cue> m_event_cues;

@@ -32,7 +32,9 @@ void Control::changed_look() const
     if (m_visible && m_class != ControlClass::Timer) m_form.invalidate(m_rect);
 }
 
-void Control::move_to(const Rect& rect)
+void Control::changed(Property property) { m_form.changed(*this, property); }
+
+void Control::move_to(const Rect& rect, Property property)
 {
     if (rect.left == m_rect.left && rect.top == m_rect.top && rect.width == m_rect.width
         && rect.height == m_rect.height)
@@ -42,14 +44,25 @@ void Control::move_to(const Rect& rect)
     bool moved_down = rect.top != m_rect.top;
     m_rect = rect;
     changed_look();
-    if (moved_across) m_form.property_changed(*this, Property::Left);
-    if (moved_down) m_form.property_changed(*this, Property::Top);
+    changed(property);
 }
 
-void Control::set_left(float left) { move_to({ left, m_rect.top, m_rect.width, m_rect.height }); }
-void Control::set_top(float top) { move_to({ m_rect.left, top, m_rect.width, m_rect.height }); }
-void Control::set_width(float width) { move_to({ m_rect.left, m_rect.top, width, m_rect.height }); }
-void Control::set_height(float height) { move_to({ m_rect.left, m_rect.top, m_rect.width, height }); }
+void Control::set_left(float left)
+{
+    move_to({ left, m_rect.top, m_rect.width, m_rect.height }, Property::Left);
+}
+void Control::set_top(float top)
+{
+    move_to({ m_rect.left, top, m_rect.width, m_rect.height }, Property::Top);
+}
+void Control::set_width(float width)
+{
+    move_to({ m_rect.left, m_rect.top, width, m_rect.height }, Property::Width);
+}
+void Control::set_height(float height)
+{
+    move_to({ m_rect.left, m_rect.top, m_rect.width, height }, Property::Height);
+}
 
 void Control::set_visible(bool visible)
 {
@@ -58,7 +71,7 @@ void Control::set_visible(bool visible)
     if (m_class != ControlClass::Timer) m_form.invalidate(m_rect);
     m_visible = visible;
     if (!visible && m_form.focus() == this) m_form.set_focus(nullptr);
-    m_form.property_changed(*this, Property::Visible);
+    changed(Property::Visible);
 }
 
 void Image::set_picture(PictureHandle picture)
@@ -66,13 +79,15 @@ void Image::set_picture(PictureHandle picture)
     if (picture == m_picture) return;
     m_picture = std::move(picture);
     changed_look();
-    form().property_changed(*this, Property::Picture);
+    changed(Property::Picture);
 }
 
 void CaptionedControl::store_caption(std::string caption)
 {
+    if (caption == m_caption) return;
     m_caption = std::move(caption);
     changed_look();
+    changed(Property::Caption);
 }
 
 void CaptionedControl::set_back_color(Color color)
@@ -80,6 +95,7 @@ void CaptionedControl::set_back_color(Color color)
     if (color == m_back_color) return;
     m_back_color = color;
     changed_look();
+    changed(Property::BackColor);
 }
 
 void CaptionedControl::set_fore_color(Color color)
@@ -87,6 +103,7 @@ void CaptionedControl::set_fore_color(Color color)
     if (color == m_fore_color) return;
     m_fore_color = color;
     changed_look();
+    changed(Property::ForeColor);
 }
 
 void Label::set_caption(std::string caption)
@@ -111,7 +128,15 @@ void OptionButton::set_value(bool selected)
     form().clear_options_except(*this);
     m_value = true;
     changed_look();
+    changed(Property::Value);
     form().raise(*this, Event::Click);
+}
+
+void OptionButton::clear()
+{
+    m_value = false;
+    changed_look();
+    changed(Property::Value);
 }
 
 void Timer::set_interval(int milliseconds)
@@ -119,8 +144,10 @@ void Timer::set_interval(int milliseconds)
     if (milliseconds < 0 || milliseconds > 65535)
         throw RuntimeError(ErrorKind::Overflow, "timer interval " + std::to_string(milliseconds)
                 + " outside 0..65535");
+    bool new_value = milliseconds != m_interval;
     m_interval = milliseconds;
     form().restart(*this);
+    if (new_value) changed(Property::Interval);
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 
 #include <engine/geometry.h>
 #include <engine/picture.h>
+#include <engine/property.h>
 
 #include <optional>
 #include <string>
@@ -67,9 +68,11 @@ public:
 protected:
     // Asks the window to redraw this control's box, if anyone can see it.
     void changed_look() const;
+    // Tells the window's listeners that `property` took a new value.
+    void changed(Property);
 
 private:
-    void move_to(const Rect&);
+    void move_to(const Rect&, Property);
 
     Form& m_form;
     ControlClass m_class;
@@ -162,7 +165,7 @@ public:
 
 private:
     friend class Form;
-    void clear() { m_value = false, changed_look(); }
+    void clear();
     bool m_value = false;
 };
 

@@ -143,7 +143,9 @@ void Form::run_pending()
         try {
             work();
             settle_cursor();
-            if (on_event_finished && !ended()) on_event_finished();
+            if (!ended())
+                for (auto& [id, listener] : m_listeners)
+                    if (listener.event_finished) listener.event_finished();
         } catch (const RuntimeError& error) {
             // No handler traps errors: the first one ends the program.
             m_failure = error;
@@ -152,11 +154,6 @@ void Form::run_pending()
             if (on_error) on_error(error);
         }
     }
-}
-
-void Form::property_changed(Control& control, Property property) const
-{
-    if (on_property_changed) on_property_changed(control, property);
 }
 
 void Form::run_as_event(std::function<void()> work) { post(std::move(work)); }
@@ -173,8 +170,9 @@ void Form::click(Control& control)
     post([this, &control] {
         if (!control.visible() || control.control_class() == ControlClass::Timer) return;
         if (control.takes_focus()) {
-            leave_board();
+            // Focus first: leaving the board then tells of the new focus only.
             set_focus(&control);
+            leave_board();
         } else if (m_in_board && on_board(control)) {
             put_cursor(&control);
         }
@@ -361,6 +359,23 @@ void Form::invalidate(const Rect& box) const
 void Form::window_changed() const
 {
     if (on_window_changed) on_window_changed();
+}
+
+void Form::changed(Control& control, Property property) const
+{
+    for (auto& [id, listener] : m_listeners)
+        if (listener.changed) listener.changed(control, property);
+}
+
+Form::ListenerId Form::add_listener(Listener listener)
+{
+    m_listeners.emplace_back(++m_last_listener, std::move(listener));
+    return m_last_listener;
+}
+
+void Form::remove_listener(ListenerId id)
+{
+    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 } // namespace engine

@@ -7,6 +7,8 @@
 #include <engine/control.h>
 #include <engine/errors.h>
 #include <engine/keys.h>
+#include <engine/narration.h>
+#include <engine/property.h>
 
 #include <deque>
 #include <functional>
@@ -146,6 +148,12 @@ public:
     Control* keyboard_target() const { return m_in_board ? m_cursor : m_focus; }
     // The place of a board member, 1 and up in reading order; none for other controls.
     std::optional<int> board_place(const Control&) const;
+    // Moves the keyboard to `control`, as assistive technology asks: a tab stop takes
+    // the focus, a card of the board the card cursor. Anything else is left alone.
+    void focus_on(Control&);
+
+    // What a screen reader says beyond the controls' names; set by whoever builds the window.
+    Narration narration;
 
     // -- Hooks for whoever shows the window.
     std::function<void(const Rect&)> on_invalidate;
@@ -155,18 +163,24 @@ public:
     std::function<void(Control*)> on_focus;
     // One of the window's own properties (caption, client size, pictures) was written.
     std::function<void()> on_window_changed;
-    // For listeners that follow what a player sees change, such as the sound cues:
-    // a control's Picture, Visible, Left or Top really changed; a top-level event
-    // (a click, a key, a tick, a driver's write) has run to its end.
-    std::function<void(Control&, Property)> on_property_changed;
-    std::function<void()> on_event_finished;
+    // Listeners that follow what a player sees change (the sound cues, what a
+    // screen reader is told): `changed` when a property of a control takes a new
+    // value (a write of the same value is silent), `event_finished` when a
+    // top-level event (a click, a key, a tick, a driver's write) has run to its end.
+    struct Listener {
+        std::function<void(Control&, Property)> changed;
+        std::function<void()> event_finished;
+    };
+    using ListenerId = int;
+    ListenerId add_listener(Listener);
+    void remove_listener(ListenerId);
 
-    // Called by controls whose Picture, Visible, Left or Top changed.
-    void property_changed(Control&, Property) const;
     // Called by controls whose look changed.
     void invalidate(const Rect& box) const;
     // Called when one of the window's own properties was written.
     void window_changed() const;
+    // Called by a control whose property took a new value.
+    void changed(Control&, Property) const;
     // Called by an option being selected: clears the others of the window.
     void clear_options_except(const OptionButton&);
     // Called by a timer whose interval was written.
@@ -196,6 +210,8 @@ private:
     bool m_running = false;
     bool m_unloaded = false;
     std::optional<RuntimeError> m_failure;
+    std::vector<std::pair<ListenerId, Listener>> m_listeners;
+    ListenerId m_last_listener = 0;
     Control* m_focus = nullptr;
     Clock* m_clock = nullptr;
     Control* m_pressed = nullptr;

@@ -57,6 +57,23 @@ std::optional<int> Form::board_place(const Control& control) const
     return place;
 }
 
+void Form::focus_on(Control& control)
+{
+    if (!control.visible()) return;
+    if (control.takes_focus()) {
+        set_focus(&control);
+        leave_board();
+    } else if (on_board(control)) {
+        if (!m_in_board) {
+            m_in_board = true;
+            if (m_focus) invalidate(m_focus->rect());
+        }
+        m_cursor_spot = centre_of(control);
+        if (m_cursor == &control) return focus_moved();
+        put_cursor(&control);
+    }
+}
+
 void Form::toggle_board()
 {
     if (m_in_board) return leave_board();

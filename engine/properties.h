@@ -5,6 +5,7 @@
 
 #include <engine/control.h>
 #include <engine/form.h>
+#include <engine/property.h>
 
 #include <optional>
 #include <string>
@@ -12,24 +13,6 @@
 #include <variant>
 
 namespace engine {
-
-enum class Property {
-    Left,
-    Top,
-    Width,
-    Height,
-    Visible,
-    Value,
-    Caption,
-    BackColor,
-    ForeColor,
-    Interval,
-    Picture,
-    // The window's own, with Caption and Picture (its background).
-    ClientWidth,
-    ClientHeight,
-    Icon,
-};
 
 std::optional<Property> property_named(std::string_view name);
 std::string_view property_name(Property);

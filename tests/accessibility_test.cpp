@@ -1,15 +1,19 @@
 // What a screen reader finds in the real window: every control that takes the focus
-// has a name, the focus is reported (on the card under the cursor in the board), and
-// a face-down card says where it lies.
+// has a name, the focus is reported (on the card under the cursor in the board), a
+// face-down card says where it lies, everything a person can reach can be pressed
+// and focused, and what changes in play is told.
 #include <QAccessible>
+#include <QCoreApplication>
 
 #include "shown_game_window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
-#include <vector>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,7 +42,9 @@ protected:
 TEST_F(Accessibility, EveryFocusableControlHasAName)
 {
     EXPECT_EQ(root->role(), QAccessible::Dialog);
-    EXPECT_EQ(root->text(QAccessible::Name), QString::fromUtf8("Murvane  أ/ Orvessin"));
+    // The title read as words: the honorific abbreviation "أ/" spelt out.
+    EXPECT_EQ(root->text(QAccessible::Name),
+        QString::fromUtf8("Murvane، الأستاذ Orvessin / Murvane, by Mr Orvessin"));
 
     std::map<QString, QAccessible::Role> seen;
     int focusable = 0, cards = 0;
@@ -114,6 +120,135 @@ TEST_F(Accessibility, TheCardUnderTheCursorIsTheFocus)
         << "the replay button waits outside the board";
     window.key(engine::Key::F6);
     EXPECT_EQ(root->focusChild(), child_for(window.Command1()));
+}
+
+// Play through the accessible interfaces, as an assistive technology client acts;
+// what Qt then sends on is checked end to end by the AT-SPI test.
+class AccessibilityInPlay : public Accessibility {
+protected:
+    // Runs what the window tells once an event is over.
+    static void settle() { QCoreApplication::processEvents(); }
+
+    QAccessibleActionInterface* actions_of(const engine::Control& control)
+    {
+        QAccessibleInterface* child = child_for(control);
+        return child ? child->actionInterface() : nullptr;
+    }
+
+    QAccessibleInterface* notification() { return root->child(root->childCount() - 1); }
+};
+
+TEST_F(Accessibility, CardBacksSayWhatTheyShowAndHiddenControlsAreNotInTheTree)
+{
+    const std::pair<int, const char*> backs[] = {
+        { 0, "ظهر: أزرق سادة / back: plain blue" },
+        { 2, "ظهر: حصان أبيض / back: white horse" },
+        { 9, "ظهر: طائر الكردينال / back: cardinal bird" },
+    };
+    for (auto [index, name] : backs) {
+        QAccessibleInterface* back = child_for(window.Image3(index));
+        ASSERT_NE(back, nullptr) << "back " << index;
+        EXPECT_EQ(back->text(QAccessible::Name), QString::fromUtf8(name));
+    }
+    // The back template has the same box as nothing else; no child stands for it.
+    for (int i = 0; i + 1 < root->childCount(); ++i)
+        EXPECT_FALSE(root->child(i)->state().invisible) << "child " << i;
+    EXPECT_EQ(root->child(root->childCount() - 1)->role(), QAccessible::Notification)
+        << "last, the notification, hidden while it has nothing to say";
+    EXPECT_EQ(root->childCount(), 18 + 20 + 10 + 1) << "stops, cards, backs and the notification";
+}
+
+TEST_F(Accessibility, CardsFollowTheReadingOrderOfTheirPlacesAfterEveryDeal)
+{
+    for (int deal = 0; deal < 3; ++deal) {
+        std::vector<int> places;
+        for (int i = 0; i < root->childCount(); ++i) {
+            QAccessibleInterface* child = root->child(i);
+            for (int n = 1; n <= 20; ++n)
+                if (child == child_for(window.Image1(n)))
+                    places.push_back(*window.board_place(window.Image1(n)));
+        }
+        ASSERT_EQ(places.size(), 20u);
+        EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << "deal " << deal;
+        window.click(window.Command1()); // Replay deals again
+    }
+}
+
+TEST_F(AccessibilityInPlay, PressingActsAsAClickAndFocusingMovesTheKeyboard)
+{
+    QAccessibleActionInterface* option = actions_of(window.Option7());
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(option->actionNames(),
+        QStringList(
+            { QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::setFocusAction() }));
+    option->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(window.Option7().value());
+    EXPECT_FALSE(window.Option1().value());
+    EXPECT_EQ(root->focusChild(), child_for(window.Option7()));
+
+    actions_of(window.Image1(4))->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(child_for(window.Image1(4))->text(QAccessible::Name),
+        QString::fromUtf8("الرقم ٤ / the Arabic-Indic numeral 4"));
+
+    // A card takes the card cursor, a button the focus.
+    actions_of(window.Image1(9))->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(window.cursor(), &window.Image1(9));
+    EXPECT_EQ(root->focusChild(), child_for(window.Image1(9)));
+    actions_of(window.Command3())->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_FALSE(window.in_board());
+    EXPECT_EQ(window.focus(), &window.Command3());
+    EXPECT_FALSE(window.unloaded()) << "focusing Exit does not press it";
+
+    // Replay deals again: every card face down.
+    actions_of(window.Command1())->doAction(QAccessibleActionInterface::pressAction());
+    for (int n = 1; n <= 20; ++n) EXPECT_EQ(window.Image1(n).picture(), window.Image1(0).picture());
+    // A card back is pressed, never focused: the keyboard does not reach it.
+    EXPECT_EQ(actions_of(window.Image3(5))->actionNames(),
+        QStringList { QAccessibleActionInterface::pressAction() });
+    actions_of(window.Image3(5))->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(window.Image1(0).picture(), window.Image3(5).picture());
+}
+
+// Qt 6.4 sends a name change without the name, so what the card under the cursor
+// now shows is said through the notification as well.
+TEST_F(AccessibilityInPlay, TheCardTurnedUnderTheCursorIsSaid)
+{
+    window.key(engine::Key::F6);
+    engine::Control* card = window.cursor();
+    ASSERT_NE(card, nullptr);
+    window.key(engine::Key::Space);
+    settle();
+    QString face = child_for(*card)->text(QAccessible::Name);
+    EXPECT_FALSE(face.contains(QString::fromUtf8("مقلوبة"))) << "the card is face up";
+    EXPECT_EQ(notification()->text(QAccessible::Name), face);
+}
+
+TEST_F(AccessibilityInPlay, APairFoundAndAStarWonAreSaidAndTheStarsShowOnTheOption)
+{
+    const QString stars[] = { "", "نجمة واحدة / 1 star", "نجمتان / 2 stars" };
+    EXPECT_TRUE(notification()->state().invisible) << "nothing to say yet";
+    for (int round = 1; round <= 2; ++round) {
+        for (int n = 1; n <= 10; ++n) {
+            window.click(window.Image1(n));
+            settle();
+            window.click(window.Image1(n + 10));
+            settle();
+            EXPECT_EQ(notification()->text(QAccessible::Name), QString::fromUtf8("وجدت زوجًا / a pair found"));
+            EXPECT_FALSE(notification()->state().invisible);
+            clock.advance(1000); // the pair leaves at the next tick
+            settle();
+            if (n < 10) {
+                EXPECT_EQ(child_for(window.Image1(n)), nullptr) << "a card that left is not in the tree";
+                EXPECT_EQ(child_for(window.Image1(n + 10)), nullptr);
+            }
+        }
+        // The last pair leaves, the board comes back and the chosen set wins a star.
+        EXPECT_EQ(notification()->text(QAccessible::Name),
+            QString::fromUtf8("ربحت نجمة / a star won — ") + stars[round]);
+        EXPECT_EQ(child_for(window.Option1())->text(QAccessible::Description), stars[round]);
+        EXPECT_EQ(child_for(window.Option2())->text(QAccessible::Description), stars[0]);
+        EXPECT_EQ(root->childCount(), 18 + 20 + 10 + 1);
+    }
 }
 
 // The form may outlive its window (the window is closed, the form is not yet gone):

@@ -13,6 +13,7 @@
 #include <limits>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -343,6 +344,58 @@ TEST_F(Engine, AClickHappensOnReleaseOverThePressedControl)
     EXPECT_EQ(form.focus(), &option(2)) << "a released option takes the focus like a click";
 }
 
+// Listeners hear of a property only when its value really changes, whoever writes it.
+TEST_F(Engine, ChangesAreToldOnlyWhenAValueChanges)
+{
+    form.load(clock);
+    using Heard = std::vector<std::pair<std::string, Property>>;
+    Heard heard;
+    int events_finished = 0;
+    auto second = form.add_listener({ .event_finished = [&] { ++events_finished; } });
+    form.add_listener({ .changed = [&](Control& control, Property property) {
+        heard.push_back({ control.member_name(), property });
+    } });
+    Control& card = form.member("Card", 0);
+    const std::pair<std::function<void()>, Heard> cases[] = {
+        { [&] { tick().set_caption("30"); }, {} },
+        { [&] { tick().set_caption("31"); }, { { "Tick", Property::Caption } } },
+        { [&] { card.set_visible(true); }, {} },
+        { [&] { card.set_visible(false); }, { { "Card(0)", Property::Visible } } },
+        { [&] { card.set_left(card.left()); }, {} },
+        { [&] { card.set_top(5); }, { { "Card(0)", Property::Top } } },
+        { [&] { option(1).set_value(true); }, {} },
+        { [&] { option(2).set_value(true); },
+            { { "Option1", Property::Value }, { "Option2", Property::Value } } },
+        { [&] { fast().set_interval(300); }, {} },
+        { [&] { fast().set_interval(0); }, { { "Fast", Property::Interval } } },
+    };
+    for (const auto& [write, expected] : cases) {
+        heard.clear();
+        write();
+        EXPECT_EQ(heard, expected) << (expected.empty() ? "nothing expected" : expected.front().first);
+    }
+    // Every listener hears; one removed hears no more.
+    form.click(front());
+    EXPECT_EQ(events_finished, 1);
+    form.remove_listener(second);
+    form.click(front());
+    EXPECT_EQ(events_finished, 1);
+}
+
+// Assistive technology moves the keyboard: a tab stop takes the focus, anything
+// else nothing (the board's cards are in the Board tests).
+TEST_F(Engine, FocusAskedForGoesToShownTabStops)
+{
+    form.load(clock);
+    form.focus_on(option(3));
+    EXPECT_EQ(form.focus(), &option(3));
+    EXPECT_FALSE(option(3).value()) << "focusing an option does not choose it";
+    form.focus_on(form.member("Card", 1));
+    EXPECT_EQ(form.focus(), &option(3)) << "no board: a card takes nothing";
+    form.focus_on(hidden());
+    EXPECT_EQ(form.focus(), &option(3)) << "a hidden button takes nothing";
+}
+
 // Six cards in two rows of three and one button; places read from the right.
 //     3 2 1
 //     6 5 4        (array indexes: 1 2 3 on top, 4 5 6 below, left to right)
@@ -403,6 +456,22 @@ TEST_F(Board, F6MovesBetweenTheTabStopsAndTheCardCursor)
     EXPECT_EQ(form.focus(), &go);
     form.key(Key::F6);
     EXPECT_EQ(form.cursor(), &card(2)) << "back where it was";
+}
+
+TEST_F(Board, FocusAskedForPutsTheCursorOnACardAndLeavesTheBoardForAButton)
+{
+    form.focus_on(card(5));
+    EXPECT_TRUE(form.in_board());
+    EXPECT_EQ(form.cursor(), &card(5));
+    EXPECT_EQ(announced, &card(5));
+    form.focus_on(form.single("Go"));
+    EXPECT_FALSE(form.in_board());
+    EXPECT_EQ(announced, &form.single("Go"));
+    hide(2);
+    form.focus_on(card(2));
+    EXPECT_FALSE(form.in_board()) << "a card that left takes nothing";
+    form.key(Key::F6);
+    EXPECT_EQ(form.cursor(), &card(5)) << "the cursor comes back where it was put";
 }
 
 TEST_F(Board, ArrowsMoveToTheNearestCardThatWayAndSpaceClicksIt)

@@ -8,6 +8,7 @@
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
 #include <window/board.h>
+#include <window/narration.h>
 
 #include <QTest>
 
@@ -22,6 +23,7 @@ protected:
     void SetUp() override
     {
         window.set_board(window::board);
+        window.narration = window::narration();
         window.load(clock);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

@@ -98,6 +98,17 @@ constexpr AccessibleNameRow names[] = {
     { "Command4", 3, "أزرق مخضر / teal" },
     { "Command4", 4, "أزرق / blue" },
     { "Command4", 5, "أخضر / green" },
+    // The card backs of the chooser column say what they show.
+    { "Image3", 0, "ظهر: أزرق سادة / back: plain blue" },
+    { "Image3", 1, "ظهر: وردة صفراء / back: yellow rose" },
+    { "Image3", 2, "ظهر: حصان أبيض / back: white horse" },
+    { "Image3", 3, "ظهر: خشب / back: wood" },
+    { "Image3", 4, "ظهر: عباد الشمس / back: sunflower" },
+    { "Image3", 5, "ظهر: أزرق بإطار / back: blue with a frame" },
+    { "Image3", 6, "ظهر: عباد الشمس على أبيض / back: sunflower on white" },
+    { "Image3", 7, "ظهر: خطوط حمراء وبيضاء وسوداء / back: red, white and black bands" },
+    { "Image3", 8, "ظهر: شجرة / back: tree" },
+    { "Image3", 9, "ظهر: طائر الكردينال / back: cardinal bird" },
 };
 // clang-format on
 

@@ -5,14 +5,15 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QTimer>
 
+#include <algorithm>
 #include <map>
 
 namespace engine {
 
 namespace {
-
-    class FormAccessible;
 
     // A card whose face is hidden says so and where it lies, in Arabic first: "البطاقة ٧،
     // مقلوبة / card 7, face down", its place counted in reading order.
@@ -23,8 +24,14 @@ namespace {
         return QString::fromUtf8("البطاقة %1، مقلوبة / card %2, face down").arg(arabic_digits).arg(place);
     }
 
-    // One control of the form, which has no QObject of its own.
-    class ControlAccessible final : public QAccessibleInterface {
+    bool reachable(const Control& control)
+    {
+        return control.takes_focus() || control.form().board_place(control).has_value();
+    }
+
+    // One control of the form, which has no QObject of its own. It can be pressed,
+    // as a click does, and a control the keyboard reaches can be given the focus.
+    class ControlAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
     public:
         ControlAccessible(FormView& view, Control& control)
             : m_view(view)
@@ -45,8 +52,19 @@ namespace {
         int indexOfChild(const QAccessibleInterface*) const override { return -1; }
         void setText(QAccessible::Text, const QString&) override { }
 
+        void* interface_cast(QAccessible::InterfaceType type) override
+        {
+            return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                        : nullptr;
+        }
+
         QString text(QAccessible::Text kind) const override
         {
+            if (kind == QAccessible::Description) {
+                const Narration& narration = m_control.form().narration;
+                return narration.description ? QString::fromStdString(narration.description(m_control))
+                                             : QString();
+            }
             if (kind != QAccessible::Name) return {};
             if (!m_control.accessible_name().empty())
                 return QString::fromStdString(m_control.accessible_name());
@@ -85,7 +103,7 @@ namespace {
             QAccessible::State state;
             state.invisible = !m_control.visible();
             // A card of the board takes the keyboard's card cursor.
-            state.focusable = m_control.takes_focus() || m_control.form().board_place(m_control).has_value();
+            state.focusable = reachable(m_control);
             state.focused = m_control.form().keyboard_target() == &m_control;
             if (auto* option = dynamic_cast<const OptionButton*>(&m_control)) {
                 state.checkable = true;
@@ -100,6 +118,27 @@ namespace {
             return QRect(m_view.mapToGlobal(local.topLeft()), local.size());
         }
 
+        // -- Actions: press is the click, set focus moves the keyboard here.
+        QStringList actionNames() const override
+        {
+            QStringList names;
+            if (!m_control.visible() || m_control.form().ended()) return names;
+            if (m_control.form().clickable(m_control)) names << pressAction();
+            if (reachable(m_control)) names << setFocusAction();
+            return names;
+        }
+
+        void doAction(const QString& name) override
+        {
+            if (!actionNames().contains(name)) return;
+            if (name == pressAction())
+                m_control.form().click(m_control);
+            else if (name == setFocusAction())
+                m_control.form().focus_on(m_control);
+        }
+
+        QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
         Control& control() const { return m_control; }
 
     private:
@@ -107,8 +146,68 @@ namespace {
         Control& m_control;
     };
 
-    // The window: its children are the controls a person can reach, focusable ones in
-    // tab order first, then the pictures that take clicks.
+    // Where the window says the moments of play: a notification, shown each time it
+    // has something new to say. (Qt has no announcement event before 6.8; a screen
+    // reader speaks a notification as it comes into sight.)
+    class AnnouncerAccessible final : public QAccessibleInterface {
+    public:
+        explicit AnnouncerAccessible(FormView& view)
+            : m_view(view)
+        {
+        }
+
+        bool isValid() const override { return true; }
+        QObject* object() const override { return nullptr; }
+        QWindow* window() const override { return m_view.windowHandle(); }
+        QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+        QAccessibleInterface* parent() const override
+        {
+            return QAccessible::queryAccessibleInterface(&m_view);
+        }
+        QAccessibleInterface* child(int) const override { return nullptr; }
+        int childCount() const override { return 0; }
+        int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+        void setText(QAccessible::Text, const QString&) override { }
+        QString text(QAccessible::Text kind) const override
+        {
+            return kind == QAccessible::Name ? m_said : QString();
+        }
+        QAccessible::Role role() const override { return QAccessible::Notification; }
+        QAccessible::State state() const override
+        {
+            QAccessible::State state;
+            state.invisible = m_said.isEmpty();
+            return state;
+        }
+        QRect rect() const override { return {}; }
+
+        void say(const QString& words) { m_said = words; }
+
+    private:
+        FormView& m_view;
+        QString m_said;
+    };
+
+    // What a screen reader last heard of one control.
+    struct Shown {
+        bool visible = false;
+        bool checked = false;
+        QString name;
+        QString description;
+
+        bool operator==(const Shown&) const = default;
+    };
+
+    Shown shown_of(QAccessibleInterface& iface)
+    {
+        return { !iface.state().invisible, bool(iface.state().checked), iface.text(QAccessible::Name),
+            iface.text(QAccessible::Description) };
+    }
+
+    // The window: its children are the controls a person can see and reach, in the
+    // order of the screen as the keyboard goes: the tab stops in tab order, the cards
+    // in reading order of their places, the other pictures that take clicks, then
+    // the notification that says the moments of play.
     class FormAccessible final : public QAccessibleWidget {
     public:
         explicit FormAccessible(FormView& view)
@@ -116,10 +215,15 @@ namespace {
             , m_view(view)
         {
             Form& form = view.form();
-            for (Control* stop : form.tab_stops()) m_exposed.push_back(stop);
-            for (auto it = form.controls().rbegin(); it != form.controls().rend(); ++it)
-                if ((*it)->control_class() == ControlClass::Image && form.handles((**it), Event::Click))
-                    m_exposed.push_back(it->get());
+            for (Control* stop : form.tab_stops()) m_tab_stops.push_back(stop);
+            for (auto it = form.controls().rbegin(); it != form.controls().rend(); ++it) {
+                Control& control = **it;
+                if (control.control_class() != ControlClass::Image || !form.handles(control, Event::Click))
+                    continue;
+                (form.board_place(control) ? m_cards : m_pictures).push_back(&control);
+            }
+            m_announcer_id = QAccessible::registerAccessibleInterface(new AnnouncerAccessible(view));
+            for (Control* control : every_control()) m_shown[control] = shown_of(*interface_of(*control));
         }
 
         // Qt deletes this interface with the window; the controls' interfaces, which
@@ -128,23 +232,31 @@ namespace {
         ~FormAccessible() override
         {
             for (auto [control, id] : m_ids) QAccessible::deleteAccessibleInterface(id);
+            QAccessible::deleteAccessibleInterface(m_announcer_id);
         }
         FormAccessible(const FormAccessible&) = delete;
         FormAccessible& operator=(const FormAccessible&) = delete;
 
-        int childCount() const override { return int(m_exposed.size()); }
+        QString text(QAccessible::Text kind) const override
+        {
+            const std::string& spoken = m_view.form().narration.window_name;
+            if (kind == QAccessible::Name && !spoken.empty()) return QString::fromStdString(spoken);
+            return QAccessibleWidget::text(kind);
+        }
+
+        int childCount() const override { return int(children().size()); }
 
         QAccessibleInterface* child(int index) const override
         {
-            if (index < 0 || index >= childCount()) return nullptr;
-            return interface_of(*m_exposed[size_t(index)]);
+            std::vector<QAccessibleInterface*> all = children();
+            return index >= 0 && size_t(index) < all.size() ? all[size_t(index)] : nullptr;
         }
 
         int indexOfChild(const QAccessibleInterface* child) const override
         {
-            for (size_t i = 0; i < m_exposed.size(); ++i)
-                if (interface_of(*m_exposed[i]) == child) return int(i);
-            return -1;
+            std::vector<QAccessibleInterface*> all = children();
+            auto at = std::find(all.begin(), all.end(), child);
+            return at == all.end() ? -1 : int(at - all.begin());
         }
 
         QAccessibleInterface* focusChild() const override
@@ -157,8 +269,9 @@ namespace {
         {
             auto [form_x, form_y] = m_view.form_point(m_view.mapFromGlobal(QPoint(x, y)));
             Control* control = m_view.form().control_at(form_x, form_y);
-            return control && std::count(m_exposed.begin(), m_exposed.end(), control) ? interface_of(*control)
-                                                                                      : nullptr;
+            if (!control) return nullptr;
+            std::vector<Control*> all = every_control();
+            return std::count(all.begin(), all.end(), control) ? interface_of(*control) : nullptr;
         }
 
         QAccessibleInterface* interface_of(Control& control) const
@@ -168,10 +281,113 @@ namespace {
             return QAccessible::accessibleInterface(id);
         }
 
+        void note(Control& control, Property property)
+        {
+            m_changes.push_back({ &control, property });
+            if (m_flush_pending) return;
+            m_flush_pending = true;
+            // Once the event has run to its end, not in the middle of a handler.
+            QTimer::singleShot(0, &m_view, [this] { flush(); });
+        }
+
+        // Tells everything a screen reader shows that changed since it was last told,
+        // then says what the narration makes of the changes.
+        void flush()
+        {
+            m_flush_pending = false;
+            std::vector<Change> changes;
+            for (auto [control, property] : m_changes) changes.push_back({ control, property });
+            m_changes.clear();
+            QStringList said;
+            for (Control* control : every_control()) {
+                QAccessibleInterface* iface = interface_of(*control);
+                Shown now = shown_of(*iface);
+                Shown& before = m_shown[control];
+                if (now == before) continue;
+                if (now.visible != before.visible) {
+                    QAccessibleEvent shown(
+                        iface, now.visible ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+                    QAccessible::updateAccessibility(&shown);
+                    // It joins or leaves the window's children.
+                    QAccessibleEvent tree(
+                        iface, now.visible ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
+                    QAccessible::updateAccessibility(&tree);
+                }
+                if (now.checked != before.checked) {
+                    QAccessible::State checked;
+                    checked.checked = true;
+                    QAccessibleStateChangeEvent event(iface, checked);
+                    QAccessible::updateAccessibility(&event);
+                }
+                if (now.name != before.name) {
+                    QAccessibleEvent event(iface, QAccessible::NameChanged);
+                    QAccessible::updateAccessibility(&event);
+                    // Qt 6.4 sends a name change without the name, which screen readers
+                    // of its time do not speak: what the keyboard is on is said aloud.
+                    if (control == m_view.form().keyboard_target() && now.visible) said << now.name;
+                }
+                if (now.description != before.description) {
+                    QAccessibleEvent event(iface, QAccessible::DescriptionChanged);
+                    QAccessible::updateAccessibility(&event);
+                }
+                before = now;
+            }
+            const Narration& narration = m_view.form().narration;
+            if (narration.announcement && !m_view.form().ended()) {
+                std::string words = narration.announcement(m_view.form(), changes);
+                if (!words.empty()) said << QString::fromStdString(words);
+            }
+            if (!said.isEmpty()) announce(said.join(QString::fromUtf8("، ")));
+        }
+
+        void announce(const QString& words)
+        {
+            QAccessibleInterface* iface = QAccessible::accessibleInterface(m_announcer_id);
+            auto* announcer = static_cast<AnnouncerAccessible*>(iface);
+            announcer->say(words);
+            QAccessibleEvent named(iface, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&named);
+            QAccessibleEvent shown(iface, QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&shown);
+        }
+
+        QAccessibleInterface* announcer() const { return QAccessible::accessibleInterface(m_announcer_id); }
+
     private:
+        // Every control that can be a child, shown now or not.
+        std::vector<Control*> every_control() const
+        {
+            std::vector<Control*> all = m_tab_stops;
+            all.insert(all.end(), m_cards.begin(), m_cards.end());
+            all.insert(all.end(), m_pictures.begin(), m_pictures.end());
+            return all;
+        }
+
+        std::vector<QAccessibleInterface*> children() const
+        {
+            std::vector<QAccessibleInterface*> all;
+            for (Control* stop : m_tab_stops)
+                if (stop->visible()) all.push_back(interface_of(*stop));
+            std::vector<std::pair<int, Control*>> cards;
+            for (Control* card : m_cards)
+                if (card->visible()) cards.push_back({ *m_view.form().board_place(*card), card });
+            std::sort(cards.begin(), cards.end());
+            for (auto [place, card] : cards) all.push_back(interface_of(*card));
+            for (Control* picture : m_pictures)
+                if (picture->visible()) all.push_back(interface_of(*picture));
+            all.push_back(announcer());
+            return all;
+        }
+
         FormView& m_view;
-        std::vector<Control*> m_exposed;
+        std::vector<Control*> m_tab_stops;
+        std::vector<Control*> m_cards;
+        std::vector<Control*> m_pictures;
         mutable std::map<Control*, QAccessible::Id> m_ids;
+        QAccessible::Id m_announcer_id = 0;
+        std::map<Control*, Shown> m_shown;
+        std::vector<std::pair<Control*, Property>> m_changes;
+        bool m_flush_pending = false;
     };
 
     QAccessibleInterface* make_interface(const QString&, QObject* object)
@@ -180,31 +396,56 @@ namespace {
         return nullptr;
     }
 
+    // Qt passes the events on only while assistive technology listens (or a test
+    // records them); the window's interface is made once, at the first change.
+    FormAccessible* form_accessible(QWidget* view)
+    {
+        return dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(view));
+    }
+
+} // namespace
+
+namespace {
+
+    // A screen reader that was already running when the game started is found a
+    // moment after the window has taken the focus, so Qt's bridge missed it: the
+    // focus is told again as soon as the bridge is on.
+    class FocusRetold final : public QAccessible::ActivationObserver {
+    public:
+        void accessibilityActiveChanged(bool active) override
+        {
+            if (!active) return;
+            QTimer::singleShot(0, [] {
+                if (auto* view = dynamic_cast<FormView*>(QApplication::focusWidget()))
+                    announce_focus(view, view->form().keyboard_target());
+            });
+        }
+    };
+
 } // namespace
 
 void install_form_accessibility()
 {
     static bool installed = false;
-    if (!installed) QAccessible::installFactory(make_interface);
+    if (installed) return;
     installed = true;
+    QAccessible::installFactory(make_interface);
+    static FocusRetold focus_retold;
+    QAccessible::installActivationObserver(&focus_retold);
 }
 
 void announce_focus(QWidget* view, Control* control)
 {
-    if (!control || !QAccessible::isActive()) return;
-    auto* form = static_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(view));
+    if (!control) return;
+    FormAccessible* form = form_accessible(view);
     if (!form) return;
     QAccessibleEvent event(form->interface_of(*control), QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
 }
 
-void announce_name(QWidget* view, Control* control)
+void note_change(QWidget* view, Control& control, Property property)
 {
-    if (!control || !QAccessible::isActive()) return;
-    auto* form = static_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(view));
-    if (!form) return;
-    QAccessibleEvent event(form->interface_of(*control), QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    if (FormAccessible* form = form_accessible(view)) form->note(control, property);
 }
 
 } // namespace engine

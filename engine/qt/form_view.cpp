@@ -56,6 +56,8 @@ FormView::FormView(Form& form)
     m_form.on_error = [this](const RuntimeError& error) { show_error(error); };
     m_form.on_focus = [this](Control* control) { announce_focus(this, control); };
     m_form.on_window_changed = [this] { show_window_properties(); };
+    m_listener = m_form.add_listener(
+        { .changed = [this](Control& control, Property property) { note_change(this, control, property); } });
     install_form_accessibility();
 
     m_notice_timer.setSingleShot(true);
@@ -73,6 +75,7 @@ FormView::~FormView()
     m_form.on_error = nullptr;
     m_form.on_focus = nullptr;
     m_form.on_window_changed = nullptr;
+    m_form.remove_listener(m_listener);
 }
 
 // Fixed at `size`; a window already that size is left alone, so that placing it
@@ -279,13 +282,20 @@ void FormView::keyPressEvent(QKeyEvent* event)
     for (auto [qt_key, key] : keys) {
         if (event->key() == qt_key) {
             m_form.key(key);
-            // A card turned under the cursor now says what it shows.
-            if ((key == Key::Space || key == Key::Enter) && m_form.cursor())
-                announce_name(this, m_form.cursor());
             return;
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+void FormView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // Qt tells of the window taking the focus after this returns; the control that
+    // has the keyboard inside it is told next, so that it is what a screen reader says.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus()) announce_focus(this, m_form.keyboard_target());
+    });
 }
 
 void FormView::closeEvent(QCloseEvent* event)

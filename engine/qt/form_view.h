@@ -49,6 +49,7 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
     bool focusNextPrevChild(bool) override { return false; } // Tab belongs to the form
     void closeEvent(QCloseEvent*) override;
 
@@ -70,6 +71,7 @@ private:
     bool m_fitted = false;
     int m_frame_checks = 0;
     QString m_notice;
+    Form::ListenerId m_listener = 0;
     QTimer m_notice_timer;
 };
 

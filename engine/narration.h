@@ -1,0 +1,31 @@
+// What a screen reader says of a window beyond each control's own name: the
+// window's title as words, a line beside a control (what it has won), and the
+// moments of play worth saying aloud. The window's definition supplies the words;
+// whoever shows the window reads them. Nothing here changes what the window does.
+#pragma once
+
+#include <engine/property.h>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+class Control;
+class Form;
+
+// One property of one control whose value changed.
+using Change = std::pair<const Control*, Property>;
+
+struct Narration {
+    // The title read as words; empty reads the caption as it stands.
+    std::string window_name;
+    // Words beside a control's name; empty for none.
+    std::function<std::string(const Control&)> description;
+    // What to say once an event has run, given everything it changed; empty for nothing.
+    std::function<std::string(const Form&, std::span<const Change>)> announcement;
+};
+
+} // namespace engine

@@ -1,0 +1,103 @@
+#include <window/narration.h>
+
+#include <window/board.h>
+
+#include <engine/form.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace window {
+
+namespace {
+
+    // The title "Murvane  أ/ Orvessin": the program, then the honorific abbreviation
+    // spelt out before the author's name.
+    constexpr const char* spoken_title = "Murvane، الأستاذ Orvessin / Murvane, by Mr Orvessin";
+
+    // Three stars per pair set, Image12(3 (k - 1)) to Image12(3 (k - 1) + 2) beside Optionk.
+    constexpr const char* star_array = "Image12";
+    constexpr int stars_per_set = 3;
+
+    // clang-format off
+    constexpr const char* stars_words[] = {
+        "",
+        "نجمة واحدة / 1 star",
+        "نجمتان / 2 stars",
+        "ثلاث نجوم / 3 stars",
+    };
+    // clang-format on
+
+    constexpr const char* pair_found = "وجدت زوجًا / a pair found";
+    constexpr const char* star_won = "ربحت نجمة / a star won";
+
+    // The pair set an option chooses: Option1 to Option10 are sets 1 to 10.
+    int set_of_option(const engine::Control& control)
+    {
+        const std::string& name = control.name();
+        if (control.control_class() != engine::ControlClass::OptionButton || name.rfind("Option", 0) != 0)
+            return 0;
+        try {
+            return std::stoi(name.substr(6));
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+
+    int stars_won(const engine::Form& form, int set)
+    {
+        int won = 0;
+        for (int k = 0; k < stars_per_set; ++k)
+            if (const engine::Control* star = form.find(star_array, stars_per_set * (set - 1) + k);
+                star && star->visible())
+                ++won;
+        return won;
+    }
+
+    bool face_up(const engine::Control& card)
+    {
+        auto* image = dynamic_cast<const engine::Image*>(&card);
+        return image && image->picture() && !image->picture()->description.empty();
+    }
+
+    std::string describe(const engine::Control& control)
+    {
+        int set = set_of_option(control);
+        return set ? stars_words[std::min(stars_won(control.form(), set), stars_per_set)] : "";
+    }
+
+    // A pair is found when an event leaves two cards of the board face up together
+    // (one face up is a card turned); a star is won when one comes into sight.
+    std::string announce(const engine::Form& form, std::span<const engine::Change> changes)
+    {
+        bool cards_turned = false;
+        int star_set = 0;
+        for (auto [control, property] : changes) {
+            if (property == engine::Property::Picture && form.board_place(*control)) cards_turned = true;
+            if (property == engine::Property::Visible && control->name() == star_array && control->visible()
+                && control->index())
+                star_set = *control->index() / stars_per_set + 1;
+        }
+        std::vector<std::string> said;
+        if (cards_turned) {
+            int up = 0;
+            for (int n = board.first; n <= board.last; ++n)
+                if (const engine::Control* card = form.find(board.name, n);
+                    card && card->visible() && face_up(*card))
+                    ++up;
+            if (up == 2) said.push_back(pair_found);
+        }
+        if (star_set)
+            said.push_back(std::string(star_won) + " — "
+                + stars_words[std::min(stars_won(form, star_set), stars_per_set)]);
+        std::string text;
+        for (const std::string& part : said) text += (text.empty() ? "" : "، ") + part;
+        return text;
+    }
+
+} // namespace
+
+engine::Narration narration() { return { spoken_title, describe, announce }; }
+
+} // namespace window

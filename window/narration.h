@@ -1,0 +1,12 @@
+// What a screen reader says of the game window beyond each control's name: the
+// title as words, the stars each pair set has won beside its option, and the two
+// moments of play a child must hear: a pair found and a star won.
+#pragma once
+
+#include <engine/narration.h>
+
+namespace window {
+
+engine::Narration narration();
+
+} // namespace window
