@@ -200,8 +200,7 @@ void FormView::paintEvent(QPaintEvent* event)
         QMetaObject::invokeMethod(
             this, [this, file = *broken] { show_failure("The picture " + file + " does not decode."); },
             Qt::QueuedConnection);
-
-    paint_form(painter, m_form, event->rect());
+    painter.resetTransform(); // the notice is the window's own, drawn at its size
     if (!m_notice.isEmpty() && event->rect().intersects(notice_box())) {
         QRect box = notice_box();
         painter.setRenderHint(QPainter::Antialiasing);
