@@ -56,8 +56,6 @@ FormView::FormView(Form& form)
     m_form.on_error = [this](const RuntimeError& error) { show_error(error); };
     m_form.on_focus = [this](Control* control) { announce_focus(this, control); };
     m_form.on_window_changed = [this] { show_window_properties(); };
-    m_listener = m_form.add_listener(
-        { .changed = [this](Control& control, Property property) { note_change(this, control, property); } });
     install_form_accessibility();
 
     m_notice_timer.setSingleShot(true);
@@ -75,7 +73,7 @@ FormView::~FormView()
     m_form.on_error = nullptr;
     m_form.on_focus = nullptr;
     m_form.on_window_changed = nullptr;
-    m_form.remove_listener(m_listener);
+    if (m_listener) m_form.remove_listener(m_listener);
 }
 
 // Fixed at `size`; a window already that size is left alone, so that placing it
@@ -137,6 +135,12 @@ void FormView::set_full_screen(bool full)
 void FormView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // What a screen reader is told follows the window from when it shows: the
+    // changes of the load are part of what it first finds, and telling of them
+    // would only slow the first frame.
+    if (!m_listener)
+        m_listener = m_form.add_listener(
+            { .changed = [this](Control& control, Property property) { note_change(this, control, property); } });
     m_frame_checks = 0;
     if (m_fitted && !isFullScreen()) QTimer::singleShot(40, this, [this] { place_in_frame(); });
 }
