@@ -1,5 +1,7 @@
 #include <app/game_start.h>
 
+#include <app/first_frame_pack.h>
+
 #include <engine/qt/form_view.h>
 #include <engine/qt/qt_clock.h>
 #include <game/game_window.h>
@@ -20,6 +22,7 @@ namespace app {
 int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)>& before_show)
 {
     QApplication app(argc, argv);
+    use_first_frame_pack();
     QApplication::setApplicationName("Murvane");
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName("org.murvane.Murvane");

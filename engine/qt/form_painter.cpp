@@ -2,6 +2,7 @@
 
 #include <engine/qt/caption_fit_cache.h>
 #include <engine/qt/picture_store.h>
+#include <engine/qt/prerendered.h>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -47,9 +49,14 @@ namespace {
         QString key = QString::fromStdString(font.face) + QChar(font.bold ? 'B' : 'R')
             + QString::number(font.points) + QChar('/') + QString::number(room) + QChar('/') + text;
         if (auto found = fitted.find(key)) return *found;
+        if (auto carried = prerendered::fitted_size(key)) {
+            fitted.insert(key, *carried);
+            return *carried;
+        }
         int size = design_pixel_size(font);
         while (size > 8 && QFontMetricsF(caption_font(font, size)).horizontalAdvance(text) > room) --size;
         fitted.insert(key, size);
+        prerendered::record_fitted_size(key, size);
         return size;
     }
 
@@ -65,16 +72,12 @@ namespace {
         return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
     }
 
-    // In the control's ForeColor, on its BackColor.
-    void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box,
-        Qt::Alignment align, int pixel_size)
+    // In `ink` on `face`, shaped and drawn with Qt's fonts.
+    void draw_live_caption(QPainter& painter, const QString& text, const QFont& font, const QRectF& box,
+        int flags, const QColor& ink, const QColor& face)
     {
-        QString text = QString::fromStdString(control.caption());
-        if (text.isEmpty()) return;
-        painter.setFont(caption_font(control.font(), pixel_size));
+        painter.setFont(font);
         painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        int flags = int(align | Qt::AlignVCenter);
-        QColor ink = qt_color(control.fore_color()), face = qt_color(control.back_color());
         // Dark letters on a dark face (black on blue, say) get a thin light halo, so the
         // caption stays legible under every colour theme.
         if (contrast(ink, face) < 4.5) {
@@ -85,6 +88,88 @@ namespace {
         }
         painter.setPen(ink);
         painter.drawText(box, flags, text);
+    }
+
+    // Where a caption's box starts on the device: the whole pixel and the fraction
+    // beyond it. Carried captions serve only unscaled drawing at ratio 1 or 2.
+    struct DevicePlace {
+        QPoint whole;
+        QPointF fraction;
+        qreal ratio;
+    };
+    std::optional<DevicePlace> device_place(const QPainter& painter, const QRectF& box)
+    {
+        qreal ratio = painter.device()->devicePixelRatioF();
+        if (painter.worldTransform().type() > QTransform::TxTranslate || (ratio != 1 && ratio != 2))
+            return std::nullopt;
+        QPointF device = painter.worldTransform().map(box.topLeft()) * ratio;
+        QPoint whole(int(std::floor(device.x())), int(std::floor(device.y())));
+        return DevicePlace { whole, device - QPointF(whole), ratio };
+    }
+
+    // Drawn a first time into a transparent layer, kept in the prerendered pack.
+    void record_caption(const QString& key, const DevicePlace& place, const QString& text, const QFont& font,
+        const QRectF& box, int flags, const QColor& ink, const QColor& face, QPainter::RenderHints hints)
+    {
+        constexpr int room = 8; // around the box, for halos and overhanging letters
+        QSizeF logical = box.size() + QSizeF(2 * room, 2 * room);
+        QImage layer(QSize(int(std::ceil(logical.width() * place.ratio)),
+                         int(std::ceil(logical.height() * place.ratio))),
+            QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        layer.setDevicePixelRatio(place.ratio);
+        QPainter painter(&layer);
+        painter.setRenderHints(hints);
+        QRectF at(QPointF(room, room) + place.fraction / place.ratio, box.size());
+        draw_live_caption(painter, text, font, at, flags, ink, face);
+        painter.end();
+        QRect used;
+        for (int y = 0; y < layer.height(); ++y) {
+            auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+            for (int x = 0; x < layer.width(); ++x)
+                if (qAlpha(line[x])) used |= QRect(x, y, 1, 1);
+        }
+        if (used.isEmpty()) return;
+        QImage kept = layer.copy(used);
+        kept.setDevicePixelRatio(1);
+        prerendered::record_caption(key, { kept, used.topLeft() - QPoint(room, room) * int(place.ratio) });
+    }
+
+    // In the control's ForeColor, on its BackColor: from the prerendered pack when
+    // it carries this very caption, live otherwise.
+    void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box,
+        Qt::Alignment align, int pixel_size)
+    {
+        QString text = QString::fromStdString(control.caption());
+        if (text.isEmpty()) return;
+        int flags = int(align | Qt::AlignVCenter);
+        QColor ink = qt_color(control.fore_color()), face = qt_color(control.back_color());
+        const Font& font = control.font();
+        auto place = device_place(painter, box);
+        QString key;
+        if (place) {
+            key = QString::fromStdString(font.face) + QChar(font.bold ? 'B' : 'R')
+                + QString::number(pixel_size) + QChar('/') + QString::number(flags) + QChar('/')
+                + QString::number(box.width(), 'f', 3) + QChar('x') + QString::number(box.height(), 'f', 3)
+                + QChar('+') + QString::number(place->fraction.x(), 'f', 3) + QChar(',')
+                + QString::number(place->fraction.y(), 'f', 3) + QChar('@') + QString::number(place->ratio)
+                + QChar('/') + ink.name() + face.name() + QChar('/') + text;
+            if (auto layer = prerendered::caption(key)) {
+                QPoint at = place->whole + layer->offset;
+                painter.save();
+                painter.resetTransform();
+                // One image pixel to one device pixel, without touching the carried image.
+                painter.drawImage(
+                    QRectF(QPointF(at) / place->ratio, QSizeF(layer->image.size()) / place->ratio),
+                    layer->image);
+                painter.restore();
+                return;
+            }
+        }
+        QFont qfont = caption_font(font, pixel_size);
+        if (place && prerendered::recording_captions())
+            record_caption(key, *place, text, qfont, box, flags, ink, face, painter.renderHints());
+        draw_live_caption(painter, text, qfont, box, flags, ink, face);
     }
 
     void draw_caption(
@@ -126,22 +211,50 @@ namespace {
         painter.drawRect(box.adjusted(3.5, 3.5, -4.5, -4.5));
     }
 
-    void draw_image(QPainter& painter, const Image& image, const QRectF& box)
+    // The picture an image control draws, decoded at the size it is drawn at; a
+    // null image if it draws none.
+    QImage image_picture(
+        QPainter& painter, const Image& image, const QRectF& box, QSize* device_size = nullptr)
     {
-        if (!image.picture()) return;
+        if (!image.picture()) return {};
         // Device pixels to a pixel of the form: the screen's density times the scale the
         // window is shown at, so that pictures are decoded at the size they appear.
         qreal ratio = painter.device()->devicePixelRatioF() * painter.worldTransform().m11();
         // A box far larger than any screen is drawn from the picture at its own size.
         constexpr qreal largest = 1 << 15;
         bool reasonable = box.width() * ratio <= largest && box.height() * ratio <= largest;
-        QSize device_size
-            = reasonable ? QSize(qRound(box.width() * ratio), qRound(box.height() * ratio)) : QSize();
-        if (reasonable && device_size.isEmpty()) return;
-        QImage picture = picture_image(*image.picture(), device_size);
+        QSize size = reasonable ? QSize(qRound(box.width() * ratio), qRound(box.height() * ratio)) : QSize();
+        if (device_size) *device_size = size;
+        if (reasonable && size.isEmpty()) return {};
+        return picture_image(*image.picture(), size);
+    }
+
+    // Where the background shows inside `dirty`: not under opaque pictures, which
+    // cover their boxes whole, when they are drawn unscaled (scaled, their edges may
+    // fall between device pixels).
+    QRegion background_area(QPainter& painter, const Form& form, const QRectF& dirty)
+    {
+        QRegion area(dirty.toAlignedRect());
+        if (painter.worldTransform().type() > QTransform::TxTranslate) return area;
+        for (const Image* image : form.controls_of<Image>()) {
+            if (!image->visible()) continue;
+            QRectF box = to_pixels(image->rect()) & QRectF(QPointF(0, 0), QSizeF(client_size(form)));
+            QRect inside(QPoint(int(std::ceil(box.left())), int(std::ceil(box.top()))),
+                QPoint(int(std::floor(box.right())) - 1, int(std::floor(box.bottom())) - 1));
+            if (inside.isEmpty() || !area.intersects(inside)) continue;
+            QImage picture = image_picture(painter, *image, to_pixels(image->rect()));
+            if (!picture.isNull() && !picture.hasAlphaChannel()) area -= inside;
+        }
+        return area;
+    }
+
+    void draw_image(QPainter& painter, const Image& image, const QRectF& box)
+    {
+        QSize device_size;
+        QImage picture = image_picture(painter, image, box, &device_size);
         if (picture.isNull()) return;
         if (picture.size() != device_size) return painter.drawImage(box, picture); // stretched as it is drawn
-        picture.setDevicePixelRatio(ratio);
+        picture.setDevicePixelRatio(painter.device()->devicePixelRatioF() * painter.worldTransform().m11());
         painter.drawImage(box.topLeft(), picture);
     }
 
@@ -259,8 +372,10 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
     // beyond it, a pale green like its lower edge.
     QImage background = form.background ? picture_image(*form.background) : QImage();
     QRectF covered(QPointF(0, 0), QSizeF(background.size()));
-    if (!covered.contains(dirty)) painter.fillRect(dirty, pale_green);
-    draw_background(painter, background, dirty);
+    for (const QRect& part : background_area(painter, form, dirty)) {
+        if (!covered.contains(part)) painter.fillRect(part, pale_green);
+        draw_background(painter, background, part);
+    }
     auto& controls = form.controls();
     int option_size = 0;
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {

@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -63,7 +64,12 @@ FormView::~FormView()
 void FormView::show_window_properties()
 {
     setWindowTitle(QString::fromStdString(m_form.caption));
-    setWindowIcon(m_form.icon ? picture_icon(*m_form.icon) : QIcon());
+    // The icon waits for the first frame: reading it loads Qt's image readers, which
+    // the frame itself does not need.
+    if (m_painted)
+        setWindowIcon(m_form.icon ? picture_icon(*m_form.icon) : QIcon());
+    else
+        m_icon_waits = true;
     if (isFullScreen())
         fit_client_area(); // the same screen, a new client area to fit into it
     else if (m_fitted)
@@ -168,6 +174,13 @@ void FormView::paintEvent(QPaintEvent* event)
         (QRectF(event->rect()).topLeft() - m_offset) / m_scale, QRectF(event->rect()).size() / m_scale);
     dirty &= QRectF(QPointF(0, 0), QSizeF(client_size(m_form)));
     if (!dirty.isEmpty()) paint_form(painter, m_form, dirty);
+    if (!m_painted) {
+        m_painted = true;
+        if (std::exchange(m_icon_waits, false))
+            QMetaObject::invokeMethod(
+                this, [this] { setWindowIcon(m_form.icon ? picture_icon(*m_form.icon) : QIcon()); },
+                Qt::QueuedConnection);
+    }
     // A picture the program carries but cannot decode is a broken build, not a
     // blank card for a child to puzzle over.
     if (auto broken = take_undecodable_picture())

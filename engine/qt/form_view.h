@@ -63,6 +63,8 @@ private:
     QPointF m_offset;
     bool m_fitted = false;
     int m_frame_checks = 0;
+    bool m_painted = false;
+    bool m_icon_waits = false;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include <engine/qt/picture_store.h>
 
 #include <engine/qt/gif_decoder.h>
+#include <engine/qt/prerendered.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -62,7 +63,10 @@ public:
             m_entries.splice(m_entries.end(), m_entries, it);
             return m_entries.back().second;
         }
-        QImage image = decode(picture, size);
+        // Carried decoded when the first frame draws it so: read in place, no copy.
+        auto carried = prerendered::picture(picture.resource, size);
+        QImage image = carried ? *carried : decode(picture, size);
+        if (!carried) prerendered::record_picture(picture.resource, size, image);
         m_bytes += image.sizeInBytes();
         m_entries.emplace_back(key, image);
         while (m_bytes > m_budget && m_entries.size() > 1) {
@@ -76,7 +80,10 @@ public:
     QSize own_size(const Picture& picture)
     {
         auto [at, added] = m_own_sizes.try_emplace(picture.resource);
-        if (added) at->second = QImageReader(QString::fromStdString(picture.resource)).size();
+        if (!added) return at->second;
+        if (auto carried = prerendered::own_size(picture.resource)) return at->second = *carried;
+        at->second = QImageReader(QString::fromStdString(picture.resource)).size();
+        prerendered::record_own_size(picture.resource, at->second);
         return at->second;
     }
 
