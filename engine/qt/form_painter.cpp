@@ -236,8 +236,9 @@ namespace {
     {
         QRegion area(dirty.toAlignedRect());
         if (painter.worldTransform().type() > QTransform::TxTranslate) return area;
-        for (const Image* image : form.controls_of<Image>()) {
-            if (!image->visible()) continue;
+        for (const auto& control : form.controls()) {
+            if (control->control_class() != ControlClass::Image || !control->visible()) continue;
+            const auto* image = static_cast<const Image*>(control.get());
             QRectF box = to_pixels(image->rect()) & QRectF(QPointF(0, 0), QSizeF(client_size(form)));
             QRect inside(QPoint(int(std::ceil(box.left())), int(std::ceil(box.top()))),
                 QPoint(int(std::floor(box.right())) - 1, int(std::floor(box.bottom())) - 1));

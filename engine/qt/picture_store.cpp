@@ -9,10 +9,11 @@
 
 #include <algorithm>
 #include <list>
-#include <utility>
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -58,9 +59,9 @@ public:
     QImage get(const Picture& picture, QSize size)
     {
         Key key { picture.resource, size.width(), size.height() };
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it->first != key) continue;
-            m_entries.splice(m_entries.end(), m_entries, it);
+        // Every repaint asks for each picture it draws: found by hash, not by a walk.
+        if (auto found = m_index.find(key); found != m_index.end()) {
+            m_entries.splice(m_entries.end(), m_entries, found->second);
             return m_entries.back().second;
         }
         // Carried decoded when the first frame draws it so: read in place, no copy.
@@ -69,8 +70,10 @@ public:
         if (!carried) prerendered::record_picture(picture.resource, size, image);
         m_bytes += image.sizeInBytes();
         m_entries.emplace_back(key, image);
+        m_index[key] = std::prev(m_entries.end());
         while (m_bytes > m_budget && m_entries.size() > 1) {
             m_bytes -= m_entries.front().second.sizeInBytes();
+            m_index.erase(m_entries.front().first);
             m_entries.pop_front();
         }
         return image;
@@ -92,6 +95,7 @@ public:
     void reset(qsizetype budget)
     {
         m_entries.clear();
+        m_index.clear();
         m_bytes = 0;
         m_budget = budget;
     }
@@ -100,7 +104,16 @@ private:
     using Key = std::tuple<std::string, int, int>;
     // Enough for the background, a board, a chooser column, the cards and their faces.
     qsizetype m_budget = 8 * 1024 * 1024;
+    struct KeyHash {
+        size_t operator()(const Key& key) const
+        {
+            auto [file, width, height] = key;
+            return std::hash<std::string>()(file)
+                ^ (size_t(uint32_t(width)) << 32 | uint32_t(height)) * 0x9E3779B97F4A7C15u;
+        }
+    };
     std::list<std::pair<Key, QImage>> m_entries;
+    std::unordered_map<Key, std::list<std::pair<Key, QImage>>::iterator, KeyHash> m_index;
     std::map<std::string, QSize> m_own_sizes;
     qsizetype m_bytes = 0;
 };
