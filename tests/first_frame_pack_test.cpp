@@ -33,12 +33,12 @@ int largest_difference(const QImage& a, const QImage& b)
     return largest;
 }
 
-// A copy of some bytes on the 16-byte boundary a pack is read from.
+// A copy of some bytes on the 64-byte boundary a pack is read from.
 struct AlignedBytes {
     std::unique_ptr<unsigned char, decltype(&std::free)> data { nullptr, &std::free };
     size_t size = 0;
     explicit AlignedBytes(const std::vector<unsigned char>& bytes)
-        : data(static_cast<unsigned char*>(std::aligned_alloc(16, (bytes.size() + 16) / 16 * 16)), &std::free)
+        : data(static_cast<unsigned char*>(std::aligned_alloc(64, (bytes.size() + 64) / 64 * 64)), &std::free)
         , size(bytes.size())
     {
         std::memcpy(data.get(), bytes.data(), bytes.size());
@@ -128,8 +128,9 @@ TEST_F(FirstFramePack, DamagedPackCarriesNothingWrong)
         engine::reset_decoded_pictures(8 * 1024 * 1024);
         EXPECT_LE(largest_difference(live, engine::render_form(window)), 2) << c.what;
         auto count = engine::prerendered::carried_count();
-        if (std::string(c.what) == "wrong header" || std::string(c.what) == "empty")
+        if (std::string(c.what) == "wrong header" || std::string(c.what) == "empty") {
             EXPECT_EQ(count.pictures + count.captions + count.fitted_sizes + count.own_sizes, 0) << c.what;
+        }
     }
 }
 

@@ -249,13 +249,64 @@ namespace {
         return area;
     }
 
-    void draw_image(QPainter& painter, const Image& image, const QRectF& box)
+    // Pictures kept in fewer than four bytes a pixel (an indexed background, the
+    // carried board theme) are expanded a strip of lines at a time, only where they
+    // are drawn, so that no full 32-bit copy of them is ever made. `area` is in the
+    // picture's pixels; `at` is where its top left corner lies.
+    void draw_in_strips(QPainter& painter, QPointF at, const QImage& picture, const QRect& area)
+    {
+        bool compact
+            = picture.format() == QImage::Format_Indexed8 || picture.format() == QImage::Format_RGB888;
+        if (!compact) return painter.drawImage(at + area.topLeft(), picture, area);
+        constexpr int strip_height = 16;
+        for (int top = area.top(); top <= area.bottom(); top += strip_height) {
+            int height = std::min(strip_height, area.bottom() + 1 - top);
+            QImage lines;
+            if (picture.format() == QImage::Format_Indexed8) {
+                lines = picture.copy(QRect(area.left(), top, area.width(), height));
+            } else { // whole lines read in place: their starts are aligned
+                lines = QImage(picture.constScanLine(top), picture.width(), height, picture.bytesPerLine(),
+                    picture.format());
+                lines = lines.copy(QRect(area.left(), 0, area.width(), height));
+            }
+            painter.drawImage(at + QPointF(area.left(), top), lines.convertToFormat(QImage::Format_RGB32));
+        }
+    }
+
+    // The picture stretched to its box as the painter stretches it, kept for the pack
+    // so that the carried first frame draws it unscaled.
+    void record_stretched(
+        const Image& image, const QImage& picture, QSize device_size, QPainter::RenderHints hints)
+    {
+        if (!prerendered::recording_pictures() || !device_size.isValid()) return;
+        QImage stretched(device_size,
+            picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        stretched.fill(Qt::transparent);
+        QPainter painter(&stretched);
+        painter.setRenderHints(hints);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(device_size)), picture);
+        painter.end();
+        prerendered::record_picture(image.picture()->resource, device_size, stretched);
+        // The stretched copy replaces the picture at its own size.
+        prerendered::forget_picture(image.picture()->resource, QSize());
+    }
+
+    void draw_image(QPainter& painter, const Image& image, const QRectF& box, const QRectF& dirty)
     {
         QSize device_size;
         QImage picture = image_picture(painter, image, box, &device_size);
         if (picture.isNull()) return;
-        if (picture.size() != device_size) return painter.drawImage(box, picture); // stretched as it is drawn
-        picture.setDevicePixelRatio(painter.device()->devicePixelRatioF() * painter.worldTransform().m11());
+        if (picture.size() != device_size) {
+            record_stretched(image, picture, device_size, painter.renderHints());
+            return painter.drawImage(box, picture); // stretched as it is drawn
+        }
+        qreal ratio = painter.device()->devicePixelRatioF() * painter.worldTransform().m11();
+        if (ratio == 1) {
+            QRect area = (dirty & box).translated(-box.topLeft()).toAlignedRect() & picture.rect();
+            if (!area.isEmpty()) draw_in_strips(painter, box.topLeft(), picture, area);
+            return;
+        }
+        picture.setDevicePixelRatio(ratio);
         painter.drawImage(box.topLeft(), picture);
     }
 
@@ -325,19 +376,10 @@ namespace {
         draw_caption(painter, label, box, Qt::AlignLeft);
     }
 
-    // An indexed background is expanded a strip at a time, only where it is dirty, so
-    // that no full 32-bit copy of it is ever made.
     void draw_background(QPainter& painter, const QImage& background, const QRectF& dirty)
     {
         QRect area = dirty.toAlignedRect() & background.rect();
-        if (area.isEmpty()) return;
-        if (background.format() != QImage::Format_Indexed8)
-            return painter.drawImage(area.topLeft(), background, area);
-        constexpr int strip_height = 64;
-        for (int top = area.top(); top <= area.bottom(); top += strip_height) {
-            QRect strip(area.left(), top, area.width(), std::min(strip_height, area.bottom() + 1 - top));
-            painter.drawImage(strip.topLeft(), background.copy(strip).convertToFormat(QImage::Format_RGB32));
-        }
+        if (!area.isEmpty()) draw_in_strips(painter, QPointF(0, 0), background, area);
     }
 
 } // namespace
@@ -390,7 +432,7 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
             option_size = option_pixel_size(form);
         switch (control.control_class()) {
         case ControlClass::Image:
-            draw_image(painter, static_cast<const Image&>(control), box);
+            draw_image(painter, static_cast<const Image&>(control), box, dirty);
             if (pressed) draw_pressed_picture(painter, box);
             if (form.cursor() == &control) draw_card_cursor(painter, box);
             break;

@@ -134,7 +134,9 @@ QImage picture_image(const Picture& picture, QSize device_size)
     QSize own = decoded_pictures().own_size(picture);
     bool smaller = own.isValid() && device_size.isValid() && device_size.width() <= own.width()
         && device_size.height() <= own.height();
-    return decoded_pictures().get(picture, smaller ? device_size : QSize());
+    // Unless it is carried already stretched to that size.
+    bool carried = device_size.isValid() && prerendered::has_picture(picture.resource, device_size);
+    return decoded_pictures().get(picture, smaller || carried ? device_size : QSize());
 }
 
 std::vector<std::string> missing_picture_files(const Form& form)

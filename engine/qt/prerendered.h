@@ -25,6 +25,7 @@ void use_pack(const unsigned char* data, size_t size);
 
 // A picture decoded at `size` (an invalid size: its own size), read in place.
 std::optional<QImage> picture(const std::string& resource, QSize size);
+bool has_picture(const std::string& resource, QSize size);
 std::optional<QSize> own_size(const std::string& resource);
 // The size a caption fits its room at, by the key the caption fitting uses.
 std::optional<int> fitted_size(const QString& key);
@@ -50,6 +51,8 @@ bool recording_pictures();
 // Pictures drawn from now on are not kept (captions still are).
 void stop_recording_pictures();
 void record_picture(const std::string& resource, QSize size, const QImage&);
+// A picture recorded that the pack need not carry after all.
+void forget_picture(const std::string& resource, QSize size);
 void record_own_size(const std::string& resource, QSize);
 void record_fitted_size(const QString& key, int size);
 void record_caption(const QString& key, const CaptionLayer&);
