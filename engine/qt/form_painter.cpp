@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -229,24 +230,38 @@ namespace {
         return picture_image(*image.picture(), size);
     }
 
-    // Where the background shows inside `dirty`: not under opaque pictures, which
-    // cover their boxes whole, when they are drawn unscaled (scaled, their edges may
-    // fall between device pixels).
-    QRegion background_area(QPainter& painter, const Form& form, const QRectF& dirty)
+    // Where the background and each picture show inside `dirty`: not under an opaque
+    // picture above them, which covers its box whole when the form is drawn unscaled
+    // (scaled, a box's edges may fall between device pixels). Pictures by their place
+    // in the drawing order.
+    struct ShownAreas {
+        QRegion background;
+        std::vector<QRegion> pictures;
+    };
+    ShownAreas shown_areas(QPainter& painter, const Form& form, const QRectF& dirty)
     {
-        QRegion area(dirty.toAlignedRect());
-        if (painter.worldTransform().type() > QTransform::TxTranslate) return area;
-        for (const auto& control : form.controls()) {
-            if (control->control_class() != ControlClass::Image || !control->visible()) continue;
-            const auto* image = static_cast<const Image*>(control.get());
-            QRectF box = to_pixels(image->rect()) & QRectF(QPointF(0, 0), QSizeF(client_size(form)));
+        auto& controls = form.controls();
+        ShownAreas areas { {}, std::vector<QRegion>(controls.size()) };
+        QRect whole = dirty.toAlignedRect();
+        QRectF client(QPointF(0, 0), QSizeF(client_size(form)));
+        bool unscaled = painter.worldTransform().type() <= QTransform::TxTranslate;
+        QRegion covered;
+        for (size_t i = 0; i < controls.size(); ++i) { // from the top down
+            const Control& control = *controls[i];
+            if (control.control_class() != ControlClass::Image || !control.visible()) continue;
+            QRectF box = to_pixels(control.rect()) & client;
+            QRect drawn = box.toAlignedRect() & whole;
+            if (drawn.isEmpty()) continue;
+            areas.pictures[i] = QRegion(drawn) - covered;
             QRect inside(QPoint(int(std::ceil(box.left())), int(std::ceil(box.top()))),
                 QPoint(int(std::floor(box.right())) - 1, int(std::floor(box.bottom())) - 1));
-            if (inside.isEmpty() || !area.intersects(inside)) continue;
-            QImage picture = image_picture(painter, *image, to_pixels(image->rect()));
-            if (!picture.isNull() && !picture.hasAlphaChannel()) area -= inside;
+            if (!unscaled || areas.pictures[i].isEmpty() || inside.isEmpty()) continue;
+            QImage picture
+                = image_picture(painter, static_cast<const Image&>(control), to_pixels(control.rect()));
+            if (!picture.isNull() && !picture.hasAlphaChannel()) covered += inside & whole;
         }
-        return area;
+        areas.background = QRegion(whole) - covered;
+        return areas;
     }
 
     // Pictures kept in fewer than four bytes a pixel (an indexed background, the
@@ -291,23 +306,33 @@ namespace {
         prerendered::forget_picture(image.picture()->resource, QSize());
     }
 
-    void draw_image(QPainter& painter, const Image& image, const QRectF& box, const QRectF& dirty)
+    // The picture where it shows (`area`, within its box).
+    void draw_image(QPainter& painter, const Image& image, const QRectF& box, const QRegion& area)
     {
         QSize device_size;
         QImage picture = image_picture(painter, image, box, &device_size);
-        if (picture.isNull()) return;
-        if (picture.size() != device_size) {
-            record_stretched(image, picture, device_size, painter.renderHints());
-            return painter.drawImage(box, picture); // stretched as it is drawn
-        }
+        if (picture.isNull() || area.isEmpty()) return;
         qreal ratio = painter.device()->devicePixelRatioF() * painter.worldTransform().m11();
-        if (ratio == 1) {
-            QRect area = (dirty & box).translated(-box.topLeft()).toAlignedRect() & picture.rect();
-            if (!area.isEmpty()) draw_in_strips(painter, box.topLeft(), picture, area);
+        if (picture.size() == device_size && ratio == 1) {
+            for (const QRect& part : area) {
+                QRect from = QRectF(part).translated(-box.topLeft()).toAlignedRect() & picture.rect();
+                if (!from.isEmpty()) draw_in_strips(painter, box.topLeft(), picture, from);
+            }
             return;
         }
-        picture.setDevicePixelRatio(ratio);
-        painter.drawImage(box.topLeft(), picture);
+        painter.save();
+        if (picture.size() != device_size) {
+            // Stretched as it is drawn, under a plain rectangle of clip: the painter
+            // samples the picture the same whatever part of it shows.
+            painter.setClipRect(area.boundingRect(), Qt::IntersectClip);
+            record_stretched(image, picture, device_size, painter.renderHints());
+            painter.drawImage(box, picture);
+        } else {
+            painter.setClipRegion(area, Qt::IntersectClip);
+            picture.setDevicePixelRatio(ratio);
+            painter.drawImage(box.topLeft(), picture);
+        }
+        painter.restore();
     }
 
     // A card held down under the mouse, or any picture that answers a click, darkens.
@@ -415,14 +440,15 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
     // beyond it, a pale green like its lower edge.
     QImage background = form.background ? picture_image(*form.background) : QImage();
     QRectF covered(QPointF(0, 0), QSizeF(background.size()));
-    for (const QRect& part : background_area(painter, form, dirty)) {
+    ShownAreas shown = shown_areas(painter, form, dirty);
+    for (const QRect& part : shown.background) {
         if (!covered.contains(part)) painter.fillRect(part, pale_green);
         draw_background(painter, background, part);
     }
     auto& controls = form.controls();
     int option_size = 0;
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        const Control& control = **it;
+    for (size_t at = controls.size(); at-- > 0;) { // from the bottom up
+        const Control& control = *controls[at];
         if (!control.visible() || control.control_class() == ControlClass::Timer) continue;
         QRectF box = to_pixels(control.rect());
         if (on_client(form, control.rect()).isEmpty() || !box.intersects(dirty)) continue;
@@ -432,7 +458,7 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
             option_size = option_pixel_size(form);
         switch (control.control_class()) {
         case ControlClass::Image:
-            draw_image(painter, static_cast<const Image&>(control), box, dirty);
+            draw_image(painter, static_cast<const Image&>(control), box, shown.pictures[at]);
             if (pressed) draw_pressed_picture(painter, box);
             if (form.cursor() == &control) draw_card_cursor(painter, box);
             break;
