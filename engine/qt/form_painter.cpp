@@ -272,8 +272,13 @@ namespace {
     {
         bool compact
             = picture.format() == QImage::Format_Indexed8 || picture.format() == QImage::Format_RGB888;
-        if (!compact) return painter.drawImage(at + area.topLeft(), picture, area);
         constexpr int strip_height = 16;
+        // A thin part (the edge of a repainted card) costs less converted pixel by
+        // pixel as it is drawn than in strips.
+        constexpr int thin = 256;
+        bool small = picture.format() == QImage::Format_RGB888
+            && area.width() * std::min(area.height(), strip_height) < thin;
+        if (!compact || small) return painter.drawImage(at + area.topLeft(), picture, area);
         for (int top = area.top(); top <= area.bottom(); top += strip_height) {
             int height = std::min(strip_height, area.bottom() + 1 - top);
             QImage lines;

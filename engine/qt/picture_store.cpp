@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -79,6 +80,14 @@ public:
         return image;
     }
 
+    // A copy kept at `size`, if any, without counting as a use.
+    std::optional<QImage> find(const Picture& picture, QSize size) const
+    {
+        auto found = m_index.find(Key { picture.resource, size.width(), size.height() });
+        if (found == m_index.end()) return std::nullopt;
+        return found->second->second;
+    }
+
     // The picture's own size, read once from its file's header.
     QSize own_size(const Picture& picture)
     {
@@ -130,6 +139,8 @@ QImage picture_image(const Picture& picture) { return decoded_pictures().get(pic
 
 QImage picture_image(const Picture& picture, QSize device_size)
 {
+    // Every repaint asks again: a copy kept at this very size answers at once.
+    if (auto kept = decoded_pictures().find(picture, device_size)) return *kept;
     // Growing a picture in memory would only cost memory: the painter scales it up.
     QSize own = decoded_pictures().own_size(picture);
     bool smaller = own.isValid() && device_size.isValid() && device_size.width() <= own.width()
