@@ -41,7 +41,7 @@ struct AlignedBytes {
         : data(static_cast<unsigned char*>(std::aligned_alloc(64, (bytes.size() + 64) / 64 * 64)), &std::free)
         , size(bytes.size())
     {
-        std::memcpy(data.get(), bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(data.get(), bytes.data(), bytes.size());
     }
 };
 

@@ -249,9 +249,10 @@ namespace {
         for (size_t i = 0; i < controls.size(); ++i) { // from the top down
             const Control& control = *controls[i];
             if (control.control_class() != ControlClass::Image || !control.visible()) continue;
-            QRectF box = to_pixels(control.rect()) & client;
-            QRect drawn = box.toAlignedRect() & whole;
+            // Boxes off the client area, or not finite, are not drawn: the paint loop skips them.
+            QRect drawn = on_client(form, control.rect()) & whole;
             if (drawn.isEmpty()) continue;
+            QRectF box = to_pixels(control.rect()).normalized() & client;
             areas.pictures[i] = QRegion(drawn) - covered;
             QRect inside(QPoint(int(std::ceil(box.left())), int(std::ceil(box.top()))),
                 QPoint(int(std::floor(box.right())) - 1, int(std::floor(box.bottom())) - 1));
