@@ -153,10 +153,11 @@ QImage picture_image(const Picture& picture, QSize device_size)
 std::vector<std::string> missing_picture_files(const Form& form)
 {
     std::vector<std::string> missing;
+    // Twenty cards show one back: each file is looked for once.
+    std::unordered_map<std::string, bool> checked;
     auto check = [&](const PictureHandle& picture) {
-        if (picture && !QFile::exists(QString::fromStdString(picture->resource))
-            && std::find(missing.begin(), missing.end(), picture->resource) == missing.end())
-            missing.push_back(picture->resource);
+        if (!picture || !checked.emplace(picture->resource, true).second) return;
+        if (!QFile::exists(QString::fromStdString(picture->resource))) missing.push_back(picture->resource);
     };
     check(form.background);
     check(form.icon);
