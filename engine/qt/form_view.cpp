@@ -41,7 +41,13 @@ FormView::FormView(Form& form)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // the pointer becomes a hand over what answers a click
 
-    m_form.on_invalidate = [this](const Rect& twips) { update(widget_rect(twips).adjusted(-1, -1, 1, 1)); };
+    m_form.on_invalidate = [this](const Rect& twips) {
+        // Scaled, a box's edges fall between pixels and what is drawn there may spill
+        // into the next one; unscaled on whole pixels, nothing spills.
+        bool whole_pixels = m_scale == 1 && m_offset == QPointF(m_offset.toPoint());
+        int margin = whole_pixels ? 0 : 1;
+        update(widget_rect(twips).adjusted(-margin, -margin, margin, margin));
+    };
     m_form.on_unload = [this] {
         close();
         QApplication::exit(0);
