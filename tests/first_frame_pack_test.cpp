@@ -8,6 +8,12 @@
 #include <game/game_window.h>
 
 #include "qt_application.h"
+#include "shown_game_window.h"
+
+#include <engine/properties.h>
+
+#include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +137,54 @@ TEST_F(FirstFramePack, DamagedPackCarriesNothingWrong)
         if (std::string(c.what) == "wrong header" || std::string(c.what) == "empty") {
             EXPECT_EQ(count.pictures + count.captions + count.fitted_sizes + count.own_sizes, 0) << c.what;
         }
+    }
+}
+
+// The real window repaints only what changed, draws nothing under opaque pictures
+// and, unscaled, no margin round a changed box: what it shows after a game's worth
+// of changes is what drawing it whole shows.
+class RepaintedWindow : public ShownGameWindow<> {
+protected:
+    static void SetUpTestSuite()
+    {
+        ShownGameWindow<>::SetUpTestSuite();
+        app::use_first_frame_pack();
+    }
+    static void TearDownTestSuite() { engine::prerendered::use_pack(nullptr, 0); }
+
+    void click(const engine::Control& control)
+    {
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, box_of(control).center());
+        QApplication::processEvents();
+    }
+
+    // What the window shows: the offscreen screen's copy of its backing store.
+    QImage shown()
+    {
+        return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(RepaintedWindow, ShowsWhatDrawingItWholeShows)
+{
+    ASSERT_EQ(view.size(), engine::client_size(window)) << "unscaled";
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "a card turned", [&] { click(window.Image1(3)); } },
+        { "its partner turned", [&] { click(window.Image1(13)); } },
+        { "a third card", [&] { click(window.Image1(7)); } },
+        { "another set", [&] { click(window.single("Option4")); } },
+        { "another theme", [&] { click(window.member("Command4", 3)); } },
+        { "a re-deal",
+            [&] {
+                window.run_as_event([&] {
+                    engine::write_property(window.single("Command7"), engine::Property::Value, true);
+                });
+                QApplication::processEvents();
+            } },
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_EQ(largest_difference(shown(), engine::render_form(window)), 0) << "after " << what;
     }
 }
 
