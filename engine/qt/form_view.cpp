@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -176,10 +177,18 @@ void FormView::paintEvent(QPaintEvent* event)
     }
     painter.translate(m_offset);
     painter.scale(m_scale, m_scale);
-    QRectF dirty(
-        (QRectF(event->rect()).topLeft() - m_offset) / m_scale, QRectF(event->rect()).size() / m_scale);
-    dirty &= QRectF(QPointF(0, 0), QSizeF(client_size(m_form)));
-    if (!dirty.isEmpty()) paint_form(painter, m_form, dirty);
+    // Two cards turned far apart are two small parts, not the box round both; many
+    // parts (a re-deal) are painted as that box, in one pass.
+    constexpr int few = 4;
+    bool whole_pixels = m_scale == 1 && m_offset == QPointF(m_offset.toPoint());
+    std::vector<QRect> parts = whole_pixels && event->region().rectCount() <= few
+        ? std::vector<QRect>(event->region().begin(), event->region().end())
+        : std::vector<QRect> { event->rect() };
+    for (const QRect& part : parts) {
+        QRectF dirty((QRectF(part).topLeft() - m_offset) / m_scale, QRectF(part).size() / m_scale);
+        dirty &= QRectF(QPointF(0, 0), QSizeF(client_size(m_form)));
+        if (!dirty.isEmpty()) paint_form(painter, m_form, dirty);
+    }
     if (!m_painted) {
         m_painted = true;
         if (std::exchange(m_icon_waits, false))
