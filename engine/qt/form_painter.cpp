@@ -273,7 +273,9 @@ namespace {
     {
         bool compact
             = picture.format() == QImage::Format_Indexed8 || picture.format() == QImage::Format_RGB888;
-        constexpr int strip_height = 16;
+        // Some 16 thousand pixels a strip: 64 kB of 32-bit pixels at a time, whatever
+        // the part's width, and few strips for a narrow part.
+        const int strip_height = std::max(16, 16 * 1024 / std::max(1, area.width()));
         // A thin part (the edge of a repainted card) costs less converted pixel by
         // pixel as it is drawn than in strips.
         constexpr int thin = 256;
