@@ -279,8 +279,8 @@ namespace {
         // A thin part (the edge of a repainted card) costs less converted pixel by
         // pixel as it is drawn than in strips.
         constexpr int thin = 256;
-        bool small = picture.format() == QImage::Format_RGB888
-            && area.width() * std::min(area.height(), strip_height) < thin;
+        bool small
+            = picture.format() == QImage::Format_RGB888 && area.width() * std::min(area.height(), 16) < thin;
         if (!compact || small) return painter.drawImage(at + area.topLeft(), picture, area);
         for (int top = area.top(); top <= area.bottom(); top += strip_height) {
             int height = std::min(strip_height, area.bottom() + 1 - top);
