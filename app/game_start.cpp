@@ -1,5 +1,6 @@
 #include <app/game_start.h>
 
+#include <app/first_frame_pack.h>
 #include <app/game_sound.h>
 #include <engine/qt/form_view.h>
 #include <engine/qt/qt_clock.h>
@@ -37,6 +38,7 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
 {
     reachable_by_screen_readers_started_later();
     QApplication app(argc, argv);
+    use_first_frame_pack();
     QApplication::setApplicationName("Murvane");
     // Lets the desktop match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName("org.murvane.Murvane");

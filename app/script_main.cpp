@@ -1,5 +1,6 @@
 // murvane-script [FILE]: plays a scenario against GameWindow, headless, and draws
 // the window into pictures for shot and save.
+#include <app/first_frame_pack.h>
 #include <app/script_cli.h>
 
 #include <engine/qt/form_painter.h>
@@ -81,5 +82,7 @@ int main(int argc, char** argv)
     char qt_name[] = "murvane-script";
     char* qt_argv[] = { qt_name, nullptr };
     QGuiApplication app(qt_argc, qt_argv);
+    // Shots show what the window shows, the carried first frame included.
+    app::use_first_frame_pack();
     return app::run_script_cli(argc, argv, qt_pictures());
 }

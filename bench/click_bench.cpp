@@ -1,8 +1,11 @@
 // Click cost: a card click handled and the window repainted, in the real window's
 // widget on the offscreen platform. The CPU time of each click is split between the
 // handlers (Form::click_at) and the drawing (the widget's pending update processed:
-// paint events for the changed boxes and the flush to the window).
+// paint events for the changed boxes and the flush to the window). A round's
+// re-deal is timed the same way.
+#include <app/first_frame_pack.h>
 #include <app/game_sound.h>
+#include <engine/properties.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
 
@@ -115,6 +118,30 @@ void BM_CardClick(benchmark::State& state)
 }
 BENCHMARK(BM_CardClick)->MinTime(1.0);
 
+// A round's re-deal (what Command7 does when a round ends): every card back in its
+// next slot and face down, and the window repainted where the cards moved.
+void BM_Redeal(benchmark::State& state)
+{
+    Shown shown;
+    engine::Control& redeal = shown.window.single("Command7");
+    int64_t handlers = 0, drawing = 0, paints = shown.count.paints, pixels = shown.count.pixels;
+    for (auto _ : state) {
+        int64_t start = thread_cpu_ns();
+        shown.window.run_as_event([&] { engine::write_property(redeal, engine::Property::Value, true); });
+        int64_t handled = thread_cpu_ns();
+        repaint_pending(shown.view);
+        int64_t drawn = thread_cpu_ns();
+        handlers += handled - start;
+        drawing += drawn - handled;
+    }
+    double deals = double(state.iterations());
+    state.counters["handlers_us"] = handlers / 1e3 / deals;
+    state.counters["drawing_us"] = drawing / 1e3 / deals;
+    state.counters["paints_per_deal"] = (shown.count.paints - paints) / deals;
+    state.counters["pixels_per_deal"] = (shown.count.pixels - pixels) / deals;
+}
+BENCHMARK(BM_Redeal)->MinTime(1.0);
+
 // The handlers alone, with no window attached: what a click costs the game's rules.
 void BM_CardClickHandlersOnly(benchmark::State& state)
 {
@@ -148,6 +175,7 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    app::use_first_frame_pack(); // as the game does
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -91,11 +91,13 @@ std::map<std::string, double> finish(const Child& child)
     return values;
 }
 
+// The platform's name, without its options (offscreen:configfile=...).
 const char* platform()
 {
+    static std::string name;
     const char* qpa = std::getenv("QT_QPA_PLATFORM");
-    if (qpa && *qpa) return qpa;
-    return "xcb";
+    name = qpa && *qpa ? std::string(qpa).substr(0, std::string(qpa).find(':')) : "xcb";
+    return name.c_str();
 }
 
 void print_ratio(const char* what, const char* unit, double game, double bare, double goal)
@@ -128,8 +130,12 @@ int startup(const std::string& game, const std::string& bare, int runs)
     }
     std::printf("start-up on the %s platform, median of %d runs each (game and bare window in turn):\n", platform(),
         runs);
-    print_ratio("process start to first frame", "ms", median(game_ms), median(bare_ms), 1.5);
-    print_ratio("peak resident size at first frame", "MB", median(game_kb) / 1024, median(bare_kb) / 1024, 1.5);
+    // Under X the server's own work is the same for both windows, so the goal is closer.
+    bool offscreen = std::strncmp(platform(), "offscreen", 9) == 0;
+    print_ratio(
+        "process start to first frame", "ms", median(game_ms), median(bare_ms), offscreen ? 1.2 : 1.1);
+    print_ratio(
+        "peak resident size at first frame", "MB", median(game_kb) / 1024, median(bare_kb) / 1024, 1.2);
     auto spread = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return std::to_string(v.front()).substr(0, 6) + ".." + std::to_string(v.back()).substr(0, 6);

@@ -2,6 +2,7 @@
 
 #include <engine/qt/caption_fit_cache.h>
 #include <engine/qt/picture_store.h>
+#include <engine/qt/prerendered.h>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -47,9 +50,14 @@ namespace {
         QString key = QString::fromStdString(font.face) + QChar(font.bold ? 'B' : 'R')
             + QString::number(font.points) + QChar('/') + QString::number(room) + QChar('/') + text;
         if (auto found = fitted.find(key)) return *found;
+        if (auto carried = prerendered::fitted_size(key)) {
+            fitted.insert(key, *carried);
+            return *carried;
+        }
         int size = design_pixel_size(font);
         while (size > 8 && QFontMetricsF(caption_font(font, size)).horizontalAdvance(text) > room) --size;
         fitted.insert(key, size);
+        prerendered::record_fitted_size(key, size);
         return size;
     }
 
@@ -65,16 +73,12 @@ namespace {
         return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
     }
 
-    // In the control's ForeColor, on its BackColor.
-    void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box,
-        Qt::Alignment align, int pixel_size)
+    // In `ink` on `face`, shaped and drawn with Qt's fonts.
+    void draw_live_caption(QPainter& painter, const QString& text, const QFont& font, const QRectF& box,
+        int flags, const QColor& ink, const QColor& face)
     {
-        QString text = QString::fromStdString(control.caption());
-        if (text.isEmpty()) return;
-        painter.setFont(caption_font(control.font(), pixel_size));
+        painter.setFont(font);
         painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        int flags = int(align | Qt::AlignVCenter);
-        QColor ink = qt_color(control.fore_color()), face = qt_color(control.back_color());
         // Dark letters on a dark face (black on blue, say) get a thin light halo, so the
         // caption stays legible under every colour theme.
         if (contrast(ink, face) < 4.5) {
@@ -85,6 +89,88 @@ namespace {
         }
         painter.setPen(ink);
         painter.drawText(box, flags, text);
+    }
+
+    // Where a caption's box starts on the device: the whole pixel and the fraction
+    // beyond it. Carried captions serve only unscaled drawing at ratio 1 or 2.
+    struct DevicePlace {
+        QPoint whole;
+        QPointF fraction;
+        qreal ratio;
+    };
+    std::optional<DevicePlace> device_place(const QPainter& painter, const QRectF& box)
+    {
+        qreal ratio = painter.device()->devicePixelRatioF();
+        if (painter.worldTransform().type() > QTransform::TxTranslate || (ratio != 1 && ratio != 2))
+            return std::nullopt;
+        QPointF device = painter.worldTransform().map(box.topLeft()) * ratio;
+        QPoint whole(int(std::floor(device.x())), int(std::floor(device.y())));
+        return DevicePlace { whole, device - QPointF(whole), ratio };
+    }
+
+    // Drawn a first time into a transparent layer, kept in the prerendered pack.
+    void record_caption(const QString& key, const DevicePlace& place, const QString& text, const QFont& font,
+        const QRectF& box, int flags, const QColor& ink, const QColor& face, QPainter::RenderHints hints)
+    {
+        constexpr int room = 8; // around the box, for halos and overhanging letters
+        QSizeF logical = box.size() + QSizeF(2 * room, 2 * room);
+        QImage layer(QSize(int(std::ceil(logical.width() * place.ratio)),
+                         int(std::ceil(logical.height() * place.ratio))),
+            QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        layer.setDevicePixelRatio(place.ratio);
+        QPainter painter(&layer);
+        painter.setRenderHints(hints);
+        QRectF at(QPointF(room, room) + place.fraction / place.ratio, box.size());
+        draw_live_caption(painter, text, font, at, flags, ink, face);
+        painter.end();
+        QRect used;
+        for (int y = 0; y < layer.height(); ++y) {
+            auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+            for (int x = 0; x < layer.width(); ++x)
+                if (qAlpha(line[x])) used |= QRect(x, y, 1, 1);
+        }
+        if (used.isEmpty()) return;
+        QImage kept = layer.copy(used);
+        kept.setDevicePixelRatio(1);
+        prerendered::record_caption(key, { kept, used.topLeft() - QPoint(room, room) * int(place.ratio) });
+    }
+
+    // In the control's ForeColor, on its BackColor: from the prerendered pack when
+    // it carries this very caption, live otherwise.
+    void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box,
+        Qt::Alignment align, int pixel_size)
+    {
+        QString text = QString::fromStdString(control.caption());
+        if (text.isEmpty()) return;
+        int flags = int(align | Qt::AlignVCenter);
+        QColor ink = qt_color(control.fore_color()), face = qt_color(control.back_color());
+        const Font& font = control.font();
+        auto place = device_place(painter, box);
+        QString key;
+        if (place) {
+            key = QString::fromStdString(font.face) + QChar(font.bold ? 'B' : 'R')
+                + QString::number(pixel_size) + QChar('/') + QString::number(flags) + QChar('/')
+                + QString::number(box.width(), 'f', 3) + QChar('x') + QString::number(box.height(), 'f', 3)
+                + QChar('+') + QString::number(place->fraction.x(), 'f', 3) + QChar(',')
+                + QString::number(place->fraction.y(), 'f', 3) + QChar('@') + QString::number(place->ratio)
+                + QChar('/') + ink.name() + face.name() + QChar('/') + text;
+            if (auto layer = prerendered::caption(key)) {
+                QPoint at = place->whole + layer->offset;
+                painter.save();
+                painter.resetTransform();
+                // One image pixel to one device pixel, without touching the carried image.
+                painter.drawImage(
+                    QRectF(QPointF(at) / place->ratio, QSizeF(layer->image.size()) / place->ratio),
+                    layer->image);
+                painter.restore();
+                return;
+            }
+        }
+        QFont qfont = caption_font(font, pixel_size);
+        if (place && prerendered::recording_captions())
+            record_caption(key, *place, text, qfont, box, flags, ink, face, painter.renderHints());
+        draw_live_caption(painter, text, qfont, box, flags, ink, face);
     }
 
     void draw_caption(
@@ -126,23 +212,135 @@ namespace {
         painter.drawRect(box.adjusted(3.5, 3.5, -4.5, -4.5));
     }
 
-    void draw_image(QPainter& painter, const Image& image, const QRectF& box)
+    // The picture an image control draws, decoded at the size it is drawn at; a
+    // null image if it draws none.
+    QImage image_picture(
+        QPainter& painter, const Image& image, const QRectF& box, QSize* device_size = nullptr)
     {
-        if (!image.picture()) return;
+        if (!image.picture()) return {};
         // Device pixels to a pixel of the form: the screen's density times the scale the
         // window is shown at, so that pictures are decoded at the size they appear.
         qreal ratio = painter.device()->devicePixelRatioF() * painter.worldTransform().m11();
         // A box far larger than any screen is drawn from the picture at its own size.
         constexpr qreal largest = 1 << 15;
         bool reasonable = box.width() * ratio <= largest && box.height() * ratio <= largest;
-        QSize device_size
-            = reasonable ? QSize(qRound(box.width() * ratio), qRound(box.height() * ratio)) : QSize();
-        if (reasonable && device_size.isEmpty()) return;
-        QImage picture = picture_image(*image.picture(), device_size);
-        if (picture.isNull()) return;
-        if (picture.size() != device_size) return painter.drawImage(box, picture); // stretched as it is drawn
-        picture.setDevicePixelRatio(ratio);
-        painter.drawImage(box.topLeft(), picture);
+        QSize size = reasonable ? QSize(qRound(box.width() * ratio), qRound(box.height() * ratio)) : QSize();
+        if (device_size) *device_size = size;
+        if (reasonable && size.isEmpty()) return {};
+        return picture_image(*image.picture(), size);
+    }
+
+    // Where the background and each picture show inside `dirty`: not under an opaque
+    // picture above them, which covers its box whole when the form is drawn unscaled
+    // (scaled, a box's edges may fall between device pixels). Pictures by their place
+    // in the drawing order.
+    struct ShownAreas {
+        QRegion background;
+        std::vector<QRegion> pictures;
+    };
+    ShownAreas shown_areas(QPainter& painter, const Form& form, const QRectF& dirty)
+    {
+        auto& controls = form.controls();
+        ShownAreas areas { {}, std::vector<QRegion>(controls.size()) };
+        QRect whole = dirty.toAlignedRect();
+        QRectF client(QPointF(0, 0), QSizeF(client_size(form)));
+        bool unscaled = painter.worldTransform().type() <= QTransform::TxTranslate;
+        QRegion covered;
+        for (size_t i = 0; i < controls.size(); ++i) { // from the top down
+            const Control& control = *controls[i];
+            if (control.control_class() != ControlClass::Image || !control.visible()) continue;
+            // Boxes off the client area, or not finite, are not drawn: the paint loop skips them.
+            QRect drawn = on_client(form, control.rect()) & whole;
+            if (drawn.isEmpty()) continue;
+            QRectF box = to_pixels(control.rect()).normalized() & client;
+            areas.pictures[i] = QRegion(drawn) - covered;
+            QRect inside(QPoint(int(std::ceil(box.left())), int(std::ceil(box.top()))),
+                QPoint(int(std::floor(box.right())) - 1, int(std::floor(box.bottom())) - 1));
+            if (!unscaled || areas.pictures[i].isEmpty() || inside.isEmpty()) continue;
+            QImage picture
+                = image_picture(painter, static_cast<const Image&>(control), to_pixels(control.rect()));
+            if (!picture.isNull() && !picture.hasAlphaChannel()) covered += inside & whole;
+        }
+        areas.background = QRegion(whole) - covered;
+        return areas;
+    }
+
+    // Pictures kept in fewer than four bytes a pixel (an indexed background, the
+    // carried board theme) are expanded a strip of lines at a time, only where they
+    // are drawn, so that no full 32-bit copy of them is ever made. `area` is in the
+    // picture's pixels; `at` is where its top left corner lies.
+    void draw_in_strips(QPainter& painter, QPointF at, const QImage& picture, const QRect& area)
+    {
+        bool compact
+            = picture.format() == QImage::Format_Indexed8 || picture.format() == QImage::Format_RGB888;
+        // Some 16 thousand pixels a strip: 64 kB of 32-bit pixels at a time, whatever
+        // the part's width, and few strips for a narrow part.
+        const int strip_height = std::max(16, 16 * 1024 / std::max(1, area.width()));
+        // A thin part (the edge of a repainted card) costs less converted pixel by
+        // pixel as it is drawn than in strips.
+        constexpr int thin = 256;
+        bool small
+            = picture.format() == QImage::Format_RGB888 && area.width() * std::min(area.height(), 16) < thin;
+        if (!compact || small) return painter.drawImage(at + area.topLeft(), picture, area);
+        for (int top = area.top(); top <= area.bottom(); top += strip_height) {
+            int height = std::min(strip_height, area.bottom() + 1 - top);
+            QImage lines;
+            if (picture.format() == QImage::Format_Indexed8) {
+                lines = picture.copy(QRect(area.left(), top, area.width(), height));
+            } else { // whole lines read in place: their starts are aligned
+                lines = QImage(picture.constScanLine(top), picture.width(), height, picture.bytesPerLine(),
+                    picture.format());
+                lines = lines.copy(QRect(area.left(), 0, area.width(), height));
+            }
+            painter.drawImage(at + QPointF(area.left(), top), lines.convertToFormat(QImage::Format_RGB32));
+        }
+    }
+
+    // The picture stretched to its box as the painter stretches it, kept for the pack
+    // so that the carried first frame draws it unscaled.
+    void record_stretched(
+        const Image& image, const QImage& picture, QSize device_size, QPainter::RenderHints hints)
+    {
+        if (!prerendered::recording_pictures() || !device_size.isValid()) return;
+        QImage stretched(device_size,
+            picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        stretched.fill(Qt::transparent);
+        QPainter painter(&stretched);
+        painter.setRenderHints(hints);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(device_size)), picture);
+        painter.end();
+        prerendered::record_picture(image.picture()->resource, device_size, stretched);
+        // The stretched copy replaces the picture at its own size.
+        prerendered::forget_picture(image.picture()->resource, QSize());
+    }
+
+    // The picture where it shows (`area`, within its box).
+    void draw_image(QPainter& painter, const Image& image, const QRectF& box, const QRegion& area)
+    {
+        QSize device_size;
+        QImage picture = image_picture(painter, image, box, &device_size);
+        if (picture.isNull() || area.isEmpty()) return;
+        qreal ratio = painter.device()->devicePixelRatioF() * painter.worldTransform().m11();
+        if (picture.size() == device_size && ratio == 1) {
+            for (const QRect& part : area) {
+                QRect from = QRectF(part).translated(-box.topLeft()).toAlignedRect() & picture.rect();
+                if (!from.isEmpty()) draw_in_strips(painter, box.topLeft(), picture, from);
+            }
+            return;
+        }
+        painter.save();
+        if (picture.size() != device_size) {
+            // Stretched as it is drawn, under a plain rectangle of clip: the painter
+            // samples the picture the same whatever part of it shows.
+            painter.setClipRect(area.boundingRect(), Qt::IntersectClip);
+            record_stretched(image, picture, device_size, painter.renderHints());
+            painter.drawImage(box, picture);
+        } else {
+            painter.setClipRegion(area, Qt::IntersectClip);
+            picture.setDevicePixelRatio(ratio);
+            painter.drawImage(box.topLeft(), picture);
+        }
+        painter.restore();
     }
 
     // A card held down under the mouse, or any picture that answers a click, darkens.
@@ -211,19 +409,10 @@ namespace {
         draw_caption(painter, label, box, Qt::AlignLeft);
     }
 
-    // An indexed background is expanded a strip at a time, only where it is dirty, so
-    // that no full 32-bit copy of it is ever made.
     void draw_background(QPainter& painter, const QImage& background, const QRectF& dirty)
     {
         QRect area = dirty.toAlignedRect() & background.rect();
-        if (area.isEmpty()) return;
-        if (background.format() != QImage::Format_Indexed8)
-            return painter.drawImage(area.topLeft(), background, area);
-        constexpr int strip_height = 64;
-        for (int top = area.top(); top <= area.bottom(); top += strip_height) {
-            QRect strip(area.left(), top, area.width(), std::min(strip_height, area.bottom() + 1 - top));
-            painter.drawImage(strip.topLeft(), background.copy(strip).convertToFormat(QImage::Format_RGB32));
-        }
+        if (!area.isEmpty()) draw_in_strips(painter, QPointF(0, 0), background, area);
     }
 
 } // namespace
@@ -259,12 +448,15 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
     // beyond it, a pale green like its lower edge.
     QImage background = form.background ? picture_image(*form.background) : QImage();
     QRectF covered(QPointF(0, 0), QSizeF(background.size()));
-    if (!covered.contains(dirty)) painter.fillRect(dirty, pale_green);
-    draw_background(painter, background, dirty);
+    ShownAreas shown = shown_areas(painter, form, dirty);
+    for (const QRect& part : shown.background) {
+        if (!covered.contains(part)) painter.fillRect(part, pale_green);
+        draw_background(painter, background, part);
+    }
     auto& controls = form.controls();
     int option_size = 0;
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        const Control& control = **it;
+    for (size_t at = controls.size(); at-- > 0;) { // from the bottom up
+        const Control& control = *controls[at];
         if (!control.visible() || control.control_class() == ControlClass::Timer) continue;
         QRectF box = to_pixels(control.rect());
         if (on_client(form, control.rect()).isEmpty() || !box.intersects(dirty)) continue;
@@ -274,7 +466,7 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
             option_size = option_pixel_size(form);
         switch (control.control_class()) {
         case ControlClass::Image:
-            draw_image(painter, static_cast<const Image&>(control), box);
+            draw_image(painter, static_cast<const Image&>(control), box, shown.pictures[at]);
             if (pressed) draw_pressed_picture(painter, box);
             if (form.cursor() == &control) draw_card_cursor(painter, box);
             break;

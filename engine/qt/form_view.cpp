@@ -17,6 +17,8 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -48,7 +50,13 @@ FormView::FormView(Form& form)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // the pointer becomes a hand over what answers a click
 
-    m_form.on_invalidate = [this](const Rect& twips) { update(widget_rect(twips).adjusted(-1, -1, 1, 1)); };
+    m_form.on_invalidate = [this](const Rect& twips) {
+        // Scaled, a box's edges fall between pixels and what is drawn there may spill
+        // into the next one; unscaled on whole pixels, nothing spills.
+        bool whole_pixels = m_scale == 1 && m_offset == QPointF(m_offset.toPoint());
+        int margin = whole_pixels ? 0 : 1;
+        update(widget_rect(twips).adjusted(-margin, -margin, margin, margin));
+    };
     m_form.on_unload = [this] {
         close();
         QApplication::exit(0);
@@ -87,7 +95,12 @@ void FormView::set_client_size(QSize size)
 void FormView::show_window_properties()
 {
     setWindowTitle(QString::fromStdString(m_form.caption));
-    setWindowIcon(m_form.icon ? picture_icon(*m_form.icon) : QIcon());
+    // The icon waits for the first frame: reading it loads Qt's image readers, which
+    // the frame itself does not need.
+    if (m_painted)
+        setWindowIcon(m_form.icon ? picture_icon(*m_form.icon) : QIcon());
+    else
+        m_icon_waits = true;
     if (isFullScreen())
         fit_client_area(); // the same screen, a new client area to fit into it
     else if (m_fitted)
@@ -194,10 +207,25 @@ void FormView::paintEvent(QPaintEvent* event)
     }
     painter.translate(m_offset);
     painter.scale(m_scale, m_scale);
-    QRectF dirty(
-        (QRectF(event->rect()).topLeft() - m_offset) / m_scale, QRectF(event->rect()).size() / m_scale);
-    dirty &= QRectF(QPointF(0, 0), QSizeF(client_size(m_form)));
-    if (!dirty.isEmpty()) paint_form(painter, m_form, dirty);
+    // Two cards turned far apart are two small parts, not the box round both; many
+    // parts (a re-deal) are painted as that box, in one pass.
+    constexpr int few = 4;
+    bool whole_pixels = m_scale == 1 && m_offset == QPointF(m_offset.toPoint());
+    std::vector<QRect> parts = whole_pixels && event->region().rectCount() <= few
+        ? std::vector<QRect>(event->region().begin(), event->region().end())
+        : std::vector<QRect> { event->rect() };
+    for (const QRect& part : parts) {
+        QRectF dirty((QRectF(part).topLeft() - m_offset) / m_scale, QRectF(part).size() / m_scale);
+        dirty &= QRectF(QPointF(0, 0), QSizeF(client_size(m_form)));
+        if (!dirty.isEmpty()) paint_form(painter, m_form, dirty);
+    }
+    if (!m_painted) {
+        m_painted = true;
+        if (std::exchange(m_icon_waits, false))
+            QMetaObject::invokeMethod(
+                this, [this] { setWindowIcon(m_form.icon ? picture_icon(*m_form.icon) : QIcon()); },
+                Qt::QueuedConnection);
+    }
     // A picture the program carries but cannot decode is a broken build, not a
     // blank card for a child to puzzle over.
     if (auto broken = take_undecodable_picture())

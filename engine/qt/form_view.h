@@ -73,6 +73,8 @@ private:
     QString m_notice;
     Form::ListenerId m_listener = 0;
     QTimer m_notice_timer;
+    bool m_painted = false;
+    bool m_icon_waits = false;
 };
 
 } // namespace engine

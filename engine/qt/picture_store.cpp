@@ -1,6 +1,7 @@
 #include <engine/qt/picture_store.h>
 
 #include <engine/qt/gif_decoder.h>
+#include <engine/qt/prerendered.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -8,10 +9,12 @@
 
 #include <algorithm>
 #include <list>
-#include <utility>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -57,26 +60,42 @@ public:
     QImage get(const Picture& picture, QSize size)
     {
         Key key { picture.resource, size.width(), size.height() };
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it->first != key) continue;
-            m_entries.splice(m_entries.end(), m_entries, it);
+        // Every repaint asks for each picture it draws: found by hash, not by a walk.
+        if (auto found = m_index.find(key); found != m_index.end()) {
+            m_entries.splice(m_entries.end(), m_entries, found->second);
             return m_entries.back().second;
         }
-        QImage image = decode(picture, size);
+        // Carried decoded when the first frame draws it so: read in place, no copy.
+        auto carried = prerendered::picture(picture.resource, size);
+        QImage image = carried ? *carried : decode(picture, size);
+        if (!carried) prerendered::record_picture(picture.resource, size, image);
         m_bytes += image.sizeInBytes();
         m_entries.emplace_back(key, image);
+        m_index[key] = std::prev(m_entries.end());
         while (m_bytes > m_budget && m_entries.size() > 1) {
             m_bytes -= m_entries.front().second.sizeInBytes();
+            m_index.erase(m_entries.front().first);
             m_entries.pop_front();
         }
         return image;
+    }
+
+    // A copy kept at `size`, if any, without counting as a use.
+    std::optional<QImage> find(const Picture& picture, QSize size) const
+    {
+        auto found = m_index.find(Key { picture.resource, size.width(), size.height() });
+        if (found == m_index.end()) return std::nullopt;
+        return found->second->second;
     }
 
     // The picture's own size, read once from its file's header.
     QSize own_size(const Picture& picture)
     {
         auto [at, added] = m_own_sizes.try_emplace(picture.resource);
-        if (added) at->second = QImageReader(QString::fromStdString(picture.resource)).size();
+        if (!added) return at->second;
+        if (auto carried = prerendered::own_size(picture.resource)) return at->second = *carried;
+        at->second = QImageReader(QString::fromStdString(picture.resource)).size();
+        prerendered::record_own_size(picture.resource, at->second);
         return at->second;
     }
 
@@ -85,6 +104,7 @@ public:
     void reset(qsizetype budget)
     {
         m_entries.clear();
+        m_index.clear();
         m_bytes = 0;
         m_budget = budget;
     }
@@ -93,7 +113,16 @@ private:
     using Key = std::tuple<std::string, int, int>;
     // Enough for the background, a board, a chooser column, the cards and their faces.
     qsizetype m_budget = 8 * 1024 * 1024;
+    struct KeyHash {
+        size_t operator()(const Key& key) const
+        {
+            auto [file, width, height] = key;
+            return std::hash<std::string>()(file)
+                ^ (size_t(uint32_t(width)) << 32 | uint32_t(height)) * 0x9E3779B97F4A7C15u;
+        }
+    };
     std::list<std::pair<Key, QImage>> m_entries;
+    std::unordered_map<Key, std::list<std::pair<Key, QImage>>::iterator, KeyHash> m_index;
     std::map<std::string, QSize> m_own_sizes;
     qsizetype m_bytes = 0;
 };
@@ -110,20 +139,25 @@ QImage picture_image(const Picture& picture) { return decoded_pictures().get(pic
 
 QImage picture_image(const Picture& picture, QSize device_size)
 {
+    // Every repaint asks again: a copy kept at this very size answers at once.
+    if (auto kept = decoded_pictures().find(picture, device_size)) return *kept;
     // Growing a picture in memory would only cost memory: the painter scales it up.
     QSize own = decoded_pictures().own_size(picture);
     bool smaller = own.isValid() && device_size.isValid() && device_size.width() <= own.width()
         && device_size.height() <= own.height();
-    return decoded_pictures().get(picture, smaller ? device_size : QSize());
+    // Unless it is carried already stretched to that size.
+    bool carried = device_size.isValid() && prerendered::has_picture(picture.resource, device_size);
+    return decoded_pictures().get(picture, smaller || carried ? device_size : QSize());
 }
 
 std::vector<std::string> missing_picture_files(const Form& form)
 {
     std::vector<std::string> missing;
+    // Twenty cards show one back: each file is looked for once.
+    std::unordered_map<std::string, bool> checked;
     auto check = [&](const PictureHandle& picture) {
-        if (picture && !QFile::exists(QString::fromStdString(picture->resource))
-            && std::find(missing.begin(), missing.end(), picture->resource) == missing.end())
-            missing.push_back(picture->resource);
+        if (!picture || !checked.emplace(picture->resource, true).second) return;
+        if (!QFile::exists(QString::fromStdString(picture->resource))) missing.push_back(picture->resource);
     };
     check(form.background);
     check(form.icon);

@@ -1,0 +1,66 @@
+// Run by the build: draws the game window's first frame with the engine's own
+// painter and writes what it drew to a pack the game carries (engine/qt/prerendered.h):
+// the pictures at the sizes the first frame draws them, and every caption at device
+// pixel ratios 1 and 2 under the design's colours, and at ratio 1 under every other
+// colour theme (ratio 2 under every theme would add 1.6 MB for a rare case; those are
+// drawn live).
+//
+//   murvane-prerender PACK
+#include <engine/qt/form_painter.h>
+#include <engine/qt/prerendered.h>
+#include <game/game_window.h>
+
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+// Timers never fire: only what the prerendering does changes the window.
+class StillClock final : public engine::Clock {
+public:
+    void restart(engine::Timer&) override { }
+    void stop_all() override { }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: murvane-prerender PACK\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qt_argc = 1;
+    QGuiApplication app(qt_argc, argv);
+
+    engine::prerendered::start_recording();
+    game::GameWindow window;
+    StillClock clock;
+    window.load(clock);
+    if (window.failure()) {
+        std::fprintf(
+            stderr, "murvane-prerender: the window did not load: %s\n", window.failure()->report().c_str());
+        return 1;
+    }
+    // The first frame at the window's own size: its pictures and captions.
+    engine::render_form(window, 1.0);
+    engine::prerendered::stop_recording_pictures();
+    engine::render_form(window, 2.0);
+    // Each swatch's colours on the captions.
+    for (int swatch = 0; swatch <= 5; ++swatch) {
+        window.click(window.member("Command4", swatch));
+        engine::render_form(window, 1.0);
+    }
+
+    QFile out(QString::fromLocal8Bit(argv[1]));
+    QByteArray pack = engine::prerendered::recorded_pack();
+    if (!out.open(QIODevice::WriteOnly) || out.write(pack) != pack.size() || !out.flush()) {
+        std::fprintf(stderr, "murvane-prerender: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("murvane-prerender: %lld bytes\n", (long long)pack.size());
+    return 0;
+}

@@ -1,0 +1,333 @@
+#include <engine/qt/prerendered.h>
+
+#include <QHash>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace engine::prerendered {
+
+namespace {
+
+    // The pack: "MVP2", where its pixels start, then an index of records, each a
+    // kind, a key and its payload, where a picture's or caption's payload names where
+    // its pixels lie; then the pixels, each on a 16-byte boundary of the pack (which
+    // itself starts on one). Reading the index touches none of the pixels' pages, so
+    // only what is drawn becomes resident.
+    enum class Kind : uint32_t { Picture = 1, OwnSize = 2, FittedSize = 3, Caption = 4 };
+    constexpr char magic[4] = { 'M', 'V', 'P', '2' };
+
+    struct Pixels {
+        const unsigned char* data = nullptr;
+        int width = 0, height = 0, bytes_per_line = 0;
+        QImage::Format format = QImage::Format_Invalid;
+        QList<QRgb> colours;
+        QPoint offset;
+    };
+
+    struct Pack {
+        QHash<QString, Pixels> pictures, captions;
+        QHash<QString, QSize> own_sizes;
+        QHash<QString, int> fitted_sizes;
+    };
+
+    Pack& carried()
+    {
+        static Pack pack;
+        return pack;
+    }
+
+    QString picture_key(const std::string& resource, QSize size)
+    {
+        return QString::fromStdString(resource) + QChar('|') + QString::number(size.width()) + QChar('x')
+            + QString::number(size.height());
+    }
+
+    // Reads the pack's records; stops at the first that does not fit, keeping those before.
+    class Reader {
+    public:
+        Reader(const unsigned char* data, size_t size)
+            : m_data(data)
+            , m_size(size)
+        {
+        }
+        bool at_end() const { return m_at >= m_size; }
+        bool word(int32_t& value) { return take(&value, 4); }
+        bool key(QString& key)
+        {
+            int32_t length = 0;
+            if (!word(length) || length < 0 || size_t(length) > m_size - m_at) return false;
+            key = QString::fromUtf8(reinterpret_cast<const char*>(m_data + m_at), length);
+            m_at += size_t(length);
+            return align(4);
+        }
+        bool pixels(Pixels& pixels, size_t pixels_start, size_t whole_size)
+        {
+            int32_t format = 0, colours = 0, offset = 0;
+            if (!word(pixels.width) || !word(pixels.height) || !word(format) || !word(pixels.bytes_per_line)
+                || !word(colours) || colours < 0 || colours > 256)
+                return false;
+            pixels.format = QImage::Format(format);
+            for (int32_t i = 0; i < colours; ++i) {
+                int32_t colour = 0;
+                if (!word(colour)) return false;
+                pixels.colours.append(QRgb(colour));
+            }
+            if (!word(offset) || offset < 0 || pixels.width <= 0 || pixels.height <= 0
+                || pixels.bytes_per_line <= 0)
+                return false;
+            size_t at = pixels_start + size_t(offset);
+            size_t bytes = size_t(pixels.bytes_per_line) * size_t(pixels.height);
+            if (at % 16 != 0 || at > whole_size || bytes > whole_size - at) return false;
+            pixels.data = m_data + at;
+            return true;
+        }
+
+    private:
+        bool take(void* into, size_t bytes)
+        {
+            if (bytes > m_size - m_at) return false;
+            std::memcpy(into, m_data + m_at, bytes);
+            m_at += bytes;
+            return true;
+        }
+        bool align(size_t to)
+        {
+            m_at = (m_at + to - 1) / to * to;
+            return m_at <= m_size;
+        }
+        const unsigned char* m_data;
+        size_t m_size;
+        size_t m_at = sizeof magic;
+    };
+
+    // Where the pixels start; the index ends there.
+    constexpr size_t pixels_alignment = 64;
+
+    QImage image_of(const Pixels& pixels)
+    {
+        if (pixels.format == QImage::Format_Indexed8) {
+            // Its colour table is the image's own; the pixels are only ever read.
+            QImage image(const_cast<unsigned char*>(pixels.data), pixels.width, pixels.height,
+                pixels.bytes_per_line, pixels.format);
+            image.setColorTable(pixels.colours);
+            return image;
+        }
+        return QImage(pixels.data, pixels.width, pixels.height, pixels.bytes_per_line, pixels.format);
+    }
+
+    // -- Recording.
+    struct Recording {
+        bool captions = false;
+        bool pictures = false;
+        QByteArray index, pixels;
+        QHash<QString, bool> keys;
+        // Pictures are written last: one may yet be replaced by its stretched copy.
+        QHash<QString, QImage> pictures_kept;
+        QStringList picture_order;
+    };
+
+    Recording& recording()
+    {
+        static Recording r;
+        return r;
+    }
+
+    void put_word(QByteArray& out, int32_t value) { out.append(reinterpret_cast<const char*>(&value), 4); }
+    void pad(QByteArray& out, int to)
+    {
+        while (out.size() % to) out.append('\0');
+    }
+
+    // False if a record of that kind and key is already made.
+    bool put_header(Kind kind, const QString& key)
+    {
+        Recording& r = recording();
+        QString unique = QString::number(int(kind)) + QChar('/') + key;
+        if (r.keys.contains(unique)) return false;
+        r.keys.insert(unique, true);
+        QByteArray utf8 = key.toUtf8();
+        put_word(r.index, int32_t(kind));
+        put_word(r.index, int32_t(utf8.size()));
+        r.index.append(utf8);
+        pad(r.index, 4);
+        return true;
+    }
+
+    void put_pixels(const QImage& image)
+    {
+        Recording& r = recording();
+        put_word(r.index, image.width());
+        put_word(r.index, image.height());
+        put_word(r.index, int32_t(image.format()));
+        put_word(r.index, int32_t(image.bytesPerLine()));
+        put_word(r.index, int32_t(image.colorTable().size()));
+        for (QRgb colour : image.colorTable()) put_word(r.index, int32_t(colour));
+        pad(r.pixels, 16);
+        put_word(r.index, int32_t(r.pixels.size()));
+        for (int y = 0; y < image.height(); ++y)
+            r.pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.bytesPerLine());
+    }
+
+} // namespace
+
+void use_pack(const unsigned char* data, size_t size)
+{
+    Pack pack;
+    int32_t pixels_start = 0;
+    Reader reader(data, size);
+    if (data && size >= sizeof magic + 4 && std::memcmp(data, magic, sizeof magic) == 0
+        && reinterpret_cast<uintptr_t>(data) % pixels_alignment == 0 && reader.word(pixels_start)
+        && pixels_start >= 0 && size_t(pixels_start) <= size) {
+        Reader index(data, size_t(pixels_start));
+        int32_t skip = 0;
+        index.word(skip);
+        while (!index.at_end()) {
+            int32_t kind = 0;
+            QString key;
+            if (!index.word(kind) || !index.key(key)) break;
+            bool read = true;
+            switch (Kind(kind)) {
+            case Kind::Picture:
+            case Kind::Caption: {
+                Pixels pixels;
+                int32_t dx = 0, dy = 0;
+                if (Kind(kind) == Kind::Caption) read = index.word(dx) && index.word(dy);
+                read = read && index.pixels(pixels, size_t(pixels_start), size);
+                pixels.offset = QPoint(dx, dy);
+                if (read) (Kind(kind) == Kind::Picture ? pack.pictures : pack.captions).insert(key, pixels);
+                break;
+            }
+            case Kind::OwnSize: {
+                int32_t w = 0, h = 0;
+                read = index.word(w) && index.word(h);
+                if (read) pack.own_sizes.insert(key, QSize(w, h));
+                break;
+            }
+            case Kind::FittedSize: {
+                int32_t fitted = 0;
+                read = index.word(fitted);
+                if (read) pack.fitted_sizes.insert(key, fitted);
+                break;
+            }
+            default:
+                read = false;
+            }
+            if (!read) break;
+        }
+    }
+    carried() = std::move(pack);
+}
+
+std::optional<QImage> picture(const std::string& resource, QSize size)
+{
+    auto found = carried().pictures.constFind(picture_key(resource, size));
+    if (found == carried().pictures.constEnd()) return std::nullopt;
+    return image_of(*found);
+}
+
+bool has_picture(const std::string& resource, QSize size)
+{
+    return carried().pictures.contains(picture_key(resource, size));
+}
+
+std::optional<QSize> own_size(const std::string& resource)
+{
+    auto found = carried().own_sizes.constFind(QString::fromStdString(resource));
+    if (found == carried().own_sizes.constEnd()) return std::nullopt;
+    return *found;
+}
+
+std::optional<int> fitted_size(const QString& key)
+{
+    auto found = carried().fitted_sizes.constFind(key);
+    if (found == carried().fitted_sizes.constEnd()) return std::nullopt;
+    return *found;
+}
+
+std::optional<CaptionLayer> caption(const QString& key)
+{
+    auto found = carried().captions.constFind(key);
+    if (found == carried().captions.constEnd()) return std::nullopt;
+    return CaptionLayer { image_of(*found), found->offset };
+}
+
+CarriedCount carried_count()
+{
+    const Pack& pack = carried();
+    return { pack.pictures.size(), pack.own_sizes.size(), pack.fitted_sizes.size(), pack.captions.size() };
+}
+
+void start_recording()
+{
+    recording() = Recording {};
+    recording().captions = recording().pictures = true;
+}
+bool recording_captions() { return recording().captions; }
+bool recording_pictures() { return recording().pictures; }
+void stop_recording_pictures() { recording().pictures = false; }
+
+void record_picture(const std::string& resource, QSize size, const QImage& image)
+{
+    if (!recording().pictures || image.isNull()) return;
+    Recording& r = recording();
+    QString key = picture_key(resource, size);
+    if (!r.pictures_kept.contains(key)) r.picture_order.append(key);
+    r.pictures_kept.insert(key, image);
+}
+
+void forget_picture(const std::string& resource, QSize size)
+{
+    recording().pictures_kept.remove(picture_key(resource, size));
+}
+
+void record_own_size(const std::string& resource, QSize size)
+{
+    if (!recording().pictures || !size.isValid()) return;
+    if (!put_header(Kind::OwnSize, QString::fromStdString(resource))) return;
+    put_word(recording().index, size.width());
+    put_word(recording().index, size.height());
+}
+
+void record_fitted_size(const QString& key, int size)
+{
+    if (!recording().captions) return;
+    if (put_header(Kind::FittedSize, key)) put_word(recording().index, size);
+}
+
+void record_caption(const QString& key, const CaptionLayer& layer)
+{
+    if (!recording().captions || layer.image.isNull()) return;
+    if (!put_header(Kind::Caption, key)) return;
+    put_word(recording().index, layer.offset.x());
+    put_word(recording().index, layer.offset.y());
+    put_pixels(layer.image);
+}
+
+QByteArray recorded_pack()
+{
+    Recording& r = recording();
+    for (const QString& key : std::exchange(r.picture_order, {})) {
+        if (!r.pictures_kept.contains(key) || !put_header(Kind::Picture, key)) continue;
+        const QImage& image = r.pictures_kept[key];
+        // A large opaque picture (the board's theme) is carried in three bytes a pixel,
+        // not four: a quarter less of the program becomes resident, for a conversion
+        // of the lines drawn to the same pixels.
+        constexpr qsizetype large = 256 * 1024;
+        bool opaque = image.format() == QImage::Format_RGB32;
+        put_pixels(
+            opaque && image.sizeInBytes() > large ? image.convertToFormat(QImage::Format_RGB888) : image);
+    }
+    QByteArray pack(magic, sizeof magic);
+    size_t pixels_start = (sizeof magic + 4 + size_t(r.index.size()) + pixels_alignment - 1)
+        / pixels_alignment * pixels_alignment;
+    put_word(pack, int32_t(pixels_start));
+    pack.append(r.index);
+    pad(pack, int(pixels_alignment));
+    pack.append(r.pixels);
+    return pack;
+}
+
+} // namespace engine::prerendered

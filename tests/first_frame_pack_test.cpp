@@ -1,0 +1,191 @@
+// The first frame the build drew and the programs carry (app/first_frame_pack,
+// engine/qt/prerendered): it draws the window as live drawing does, serves only what
+// it carries, and a damaged pack carries nothing rather than something wrong.
+#include <app/first_frame_pack.h>
+#include <engine/qt/form_painter.h>
+#include <engine/qt/picture_store.h>
+#include <engine/qt/prerendered.h>
+#include <game/game_window.h>
+
+#include "qt_application.h"
+#include "shown_game_window.h"
+
+#include <engine/properties.h>
+
+#include <QScreen>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The largest difference of any colour channel of any pixel; -1 if the sizes differ.
+int largest_difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return -1;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)) });
+        }
+    return largest;
+}
+
+// A copy of some bytes on the 64-byte boundary a pack is read from.
+struct AlignedBytes {
+    std::unique_ptr<unsigned char, decltype(&std::free)> data { nullptr, &std::free };
+    size_t size = 0;
+    explicit AlignedBytes(const std::vector<unsigned char>& bytes)
+        : data(static_cast<unsigned char*>(std::aligned_alloc(64, (bytes.size() + 64) / 64 * 64)), &std::free)
+        , size(bytes.size())
+    {
+        if (!bytes.empty()) std::memcpy(data.get(), bytes.data(), bytes.size());
+    }
+};
+
+class FirstFramePack : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ensure_qt_application(); }
+    void SetUp() override { window.load(clock); }
+    void TearDown() override { engine::prerendered::use_pack(nullptr, 0); }
+
+    // The window drawn live and drawn with the carried pack, each from no decoded copies.
+    std::pair<QImage, QImage> live_and_carried(qreal ratio)
+    {
+        engine::prerendered::use_pack(nullptr, 0);
+        engine::reset_decoded_pictures(8 * 1024 * 1024);
+        QImage live = engine::render_form(window, ratio);
+        app::use_first_frame_pack();
+        engine::reset_decoded_pictures(8 * 1024 * 1024);
+        QImage carried = engine::render_form(window, ratio);
+        return { live, carried };
+    }
+
+    game::GameWindow window;
+    engine::VirtualClock clock { window };
+};
+
+TEST_F(FirstFramePack, CarriesTheFirstFramesPicturesAndCaptions)
+{
+    app::use_first_frame_pack();
+    auto count = engine::prerendered::carried_count();
+    EXPECT_GE(count.pictures, 3); // the background, the theme picture, the card back
+    EXPECT_GE(count.captions, 13); // ten options, two buttons, the credit line
+    EXPECT_GE(count.fitted_sizes, 13);
+}
+
+// Captions drawn from carried pixels differ from live ones only by the rounding of
+// blending them in two steps; pictures not at all.
+TEST_F(FirstFramePack, DrawsAsLiveDrawingDoes)
+{
+    for (qreal ratio : { 1.0, 1.5, 2.0 }) {
+        auto [live, carried] = live_and_carried(ratio);
+        EXPECT_LE(largest_difference(live, carried), 2) << "ratio " << ratio;
+    }
+    window.click(window.member("Command4", 2)); // another colour theme
+    auto [live, carried] = live_and_carried(1.0);
+    EXPECT_LE(largest_difference(live, carried), 2);
+}
+
+// A caption set at run time is not in the pack: it is drawn live, exactly.
+TEST_F(FirstFramePack, DrawsCaptionsItDoesNotCarryLive)
+{
+    window.run_as_event(
+        [this] { static_cast<engine::OptionButton&>(window.single("Option1")).set_caption("Set caption"); });
+    auto [live, carried] = live_and_carried(1.0);
+    QRect option = engine::to_pixels(window.single("Option1").rect()).toAlignedRect();
+    EXPECT_EQ(largest_difference(live.copy(option), carried.copy(option)), 0);
+}
+
+// A pack cut short keeps the records before the cut; a wrong header keeps none.
+// Either way the window draws as it does live.
+TEST_F(FirstFramePack, DamagedPackCarriesNothingWrong)
+{
+    auto pack = app::first_frame_pack();
+    std::vector<unsigned char> whole(pack.begin(), pack.end());
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<unsigned char> wrong_header = whole;
+    wrong_header[0] = 'X';
+    const Case cases[] = {
+        { "empty", {} },
+        { "header alone", { whole.begin(), whole.begin() + 4 } },
+        { "cut in its first record", { whole.begin(), whole.begin() + 10 } },
+        { "cut in half", { whole.begin(), whole.begin() + whole.size() / 2 } },
+        { "cut one byte short", { whole.begin(), whole.end() - 1 } },
+        { "wrong header", wrong_header },
+    };
+    engine::prerendered::use_pack(nullptr, 0);
+    engine::reset_decoded_pictures(8 * 1024 * 1024);
+    QImage live = engine::render_form(window);
+    for (const Case& c : cases) {
+        AlignedBytes bytes(c.bytes);
+        engine::prerendered::use_pack(bytes.data.get(), bytes.size);
+        engine::reset_decoded_pictures(8 * 1024 * 1024);
+        EXPECT_LE(largest_difference(live, engine::render_form(window)), 2) << c.what;
+        auto count = engine::prerendered::carried_count();
+        if (std::string(c.what) == "wrong header" || std::string(c.what) == "empty") {
+            EXPECT_EQ(count.pictures + count.captions + count.fitted_sizes + count.own_sizes, 0) << c.what;
+        }
+    }
+}
+
+// The real window repaints only what changed, draws nothing under opaque pictures
+// and, unscaled, no margin round a changed box: what it shows after a game's worth
+// of changes is what drawing it whole shows.
+class RepaintedWindow : public ShownGameWindow<> {
+protected:
+    static void SetUpTestSuite()
+    {
+        ShownGameWindow<>::SetUpTestSuite();
+        app::use_first_frame_pack();
+    }
+    static void TearDownTestSuite() { engine::prerendered::use_pack(nullptr, 0); }
+
+    void click(const engine::Control& control)
+    {
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, box_of(control).center());
+        QApplication::processEvents();
+    }
+
+    // What the window shows: the offscreen screen's copy of its backing store.
+    QImage shown()
+    {
+        return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+TEST_F(RepaintedWindow, ShowsWhatDrawingItWholeShows)
+{
+    ASSERT_EQ(view.size(), engine::client_size(window)) << "unscaled";
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "a card turned", [&] { click(window.Image1(3)); } },
+        { "its partner turned", [&] { click(window.Image1(13)); } },
+        { "a third card", [&] { click(window.Image1(7)); } },
+        { "another set", [&] { click(window.single("Option4")); } },
+        { "another theme", [&] { click(window.member("Command4", 3)); } },
+        { "a re-deal",
+            [&] {
+                window.run_as_event([&] {
+                    engine::write_property(window.single("Command7"), engine::Property::Value, true);
+                });
+                QApplication::processEvents();
+            } },
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_EQ(largest_difference(shown(), engine::render_form(window)), 0) << "after " << what;
+    }
+}
+
+} // namespace
