@@ -436,7 +436,9 @@ void install_form_accessibility()
 
 void announce_focus(QWidget* view, Control* control)
 {
-    if (!control) return;
+    // Before the window shows there is nothing to tell (the focus is told once the
+    // window has the keyboard), and making the tree then would slow the first frame.
+    if (!control || !view->isVisible()) return;
     FormAccessible* form = form_accessible(view);
     if (!form) return;
     QAccessibleEvent event(form->interface_of(*control), QAccessible::Focus);
