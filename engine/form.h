@@ -217,6 +217,7 @@ private:
     Control* m_pressed = nullptr;
     bool m_pressed_over = false;
     std::optional<BoardSpec> m_board;
+    std::vector<Control*> m_board_members; // of the board, in index order
     bool m_in_board = false;
     Control* m_cursor = nullptr;
     // Where the cursor stands: a card that leaves hands it to the nearest one, and

@@ -9,7 +9,15 @@
 
 namespace engine {
 
-void Form::set_board(BoardSpec board) { m_board = board; }
+void Form::set_board(BoardSpec board)
+{
+    m_board = board;
+    // The members are found once: the cursor, the places and screen readers ask
+    // for them after every event.
+    m_board_members.clear();
+    for (int index = board.first; index <= board.last; ++index)
+        if (Control* card = find(board.name, index)) m_board_members.push_back(card);
+}
 
 bool Form::on_board(const Control& control) const
 {
@@ -21,9 +29,8 @@ bool Form::on_board(const Control& control) const
 std::vector<Control*> Form::board_cards() const
 {
     std::vector<Control*> cards;
-    if (!m_board) return cards;
-    for (int index = m_board->first; index <= m_board->last; ++index)
-        if (Control* card = find(m_board->name, index); card && card->visible()) cards.push_back(card);
+    for (Control* card : m_board_members)
+        if (card->visible()) cards.push_back(card);
     return cards;
 }
 
@@ -43,9 +50,9 @@ std::optional<int> Form::board_place(const Control& control) const
     float sign = m_board->reads_right_to_left ? -1.0f : 1.0f;
     auto [x, y] = centre_of(control);
     int place = 1;
-    for (int index = m_board->first; index <= m_board->last; ++index) {
-        Control* other = find(m_board->name, index);
-        if (!other || other == &control) continue;
+    for (Control* other : m_board_members) {
+        if (other == &control) continue;
+        int index = *other->index();
         auto [ox, oy] = centre_of(*other);
         // A card whose middle is above this one's top comes first; beside it, the one
         // nearer the row's start does.
