@@ -24,12 +24,14 @@ namespace {
 
     // Qt 6.4 joins the accessibility bus only if a screen reader is on when the
     // program starts, and never looks again; a screen reader started later would not
-    // find the game. So the game joins it always. Qt connects to it after the first
-    // frame, and sends events only to readers that listen: no cost at start that
-    // can be measured. A value set by the user stands.
+    // find the game. So in a desktop session the game joins it always; Qt sends
+    // events only to readers that listen. Without a session bus there is no
+    // accessibility bus and no screen reader to come, and looking for one would
+    // only slow the start. A value set by the user stands.
     void reachable_by_screen_readers_started_later()
     {
-        setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", /*overwrite=*/0);
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+            setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", /*overwrite=*/0);
     }
 
 } // namespace
