@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pack of the first frame's pictures and captions that the build drew
 // (app/prerender_main.cpp), carried in the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound on the desktop: the cues of the board played through the
 // sound player, M to turn sound off and on (said briefly on the window), --mute
 // to start quiet, and the choice kept for the next start.

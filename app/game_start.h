@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's start-up, shared by the game and the benchmarks that time it: a
 // QApplication, GameWindow in a FormView on real time, loaded, fitted to the screen
 // and shown (in full screen with --fullscreen).

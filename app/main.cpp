@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game: GameWindow in a real window, on real time.
 #include <app/game_start.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run by the build: draws the game window's first frame with the engine's own
 // painter and writes what it drew to a pack the game carries (engine/qt/prerendered.h):
 // the pictures at the sizes the first frame draws them, and every caption at device

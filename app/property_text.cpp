@@ -1,35 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <app/property_text.h>
 
 #include <engine/convert.h>
 #include <engine/errors.h>
 
 #include <cmath>
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace app {
 
 namespace {
 
-bool parse_bool(std::string_view text)
-{
-    if (text == "True") return true;
-    if (text == "False") return false;
-    throw BadValue("expected True or False, not \"" + std::string(text) + "\"");
-}
+    bool parse_bool(std::string_view text)
+    {
+        if (text == "True") return true;
+        if (text == "False") return false;
+        throw BadValue("expected True or False, not \"" + std::string(text) + "\"");
+    }
 
-engine::Color parse_color(std::string_view text)
-{
-    if (text.size() != 10 || !text.starts_with("0x")) throw BadValue("expected a colour such as 0x00004080");
-    text.remove_prefix(2);
-    engine::Color value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (error != std::errc() || end != text.data() + text.size() || value > 0x00FFFFFF)
-        throw BadValue("expected a colour such as 0x00004080");
-    return value;
-}
+    engine::Color parse_color(std::string_view text)
+    {
+        if (text.size() != 10 || !text.starts_with("0x"))
+            throw BadValue("expected a colour such as 0x00004080");
+        text.remove_prefix(2);
+        engine::Color value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+        if (error != std::errc() || end != text.data() + text.size() || value > 0x00FFFFFF)
+            throw BadValue("expected a colour such as 0x00004080");
+        return value;
+    }
 
 } // namespace
 
@@ -38,7 +40,8 @@ float parse_float(std::string_view text, const char* what)
     // A decimal number (optional minus, digits, point, exponent) read as the engine
     // reads numbers, whatever the locale; or one of the words inf, infinity and nan,
     // so that a script can place a control anywhere at all.
-    auto bad = [&] { return BadValue(std::string("expected ") + what + ", not \"" + std::string(text) + "\""); };
+    auto bad
+        = [&] { return BadValue(std::string("expected ") + what + ", not \"" + std::string(text) + "\""); };
     bool negative = text.starts_with('-');
     std::string_view unsigned_part = negative ? text.substr(1) : text;
     if (unsigned_part == "inf" || unsigned_part == "infinity")
@@ -132,13 +135,18 @@ engine::PropertyValue parse_value(engine::Property property, std::string_view te
     case Property::Left:
     case Property::Top:
     case Property::Width:
-    case Property::Height: return parse_float(text, "a number");
+    case Property::Height:
+        return parse_float(text, "a number");
     case Property::Visible:
-    case Property::Value: return parse_bool(text);
-    case Property::Caption: return std::string(text);
+    case Property::Value:
+        return parse_bool(text);
+    case Property::Caption:
+        return std::string(text);
     case Property::BackColor:
-    case Property::ForeColor: return parse_color(text);
-    case Property::Interval: return parse_whole<int>(text, "a whole number");
+    case Property::ForeColor:
+        return parse_color(text);
+    case Property::Interval:
+        return parse_whole<int>(text, "a whole number");
     case Property::ClientWidth:
     case Property::ClientHeight: {
         // The window's size: a number the window can take, checked here so that a

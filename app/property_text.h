@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario driver's text form of property values: True/False, positions as the
 // shortest decimal that reads back as the stored value, colours as 0x and eight hex
 // digits, pictures by the member that carries them.
@@ -19,8 +20,7 @@ struct BadValue : std::runtime_error {
 };
 
 // A whole decimal number of the integer type, or a BadValue naming `what` was expected.
-template<typename Number>
-Number parse_whole(std::string_view text, const char* what)
+template<typename Number> Number parse_whole(std::string_view text, const char* what)
 {
     Number value {};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

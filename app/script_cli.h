@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // murvane-script [FILE]: the scenario driver's command line, shared by the build
 // that draws (shot and save) and the core-only build.
 #pragma once

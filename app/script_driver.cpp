@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <app/script_driver.h>
 
 #include <app/property_text.h>
@@ -6,9 +7,9 @@
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <vector>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 namespace {
 

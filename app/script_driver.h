@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scenario driver: runs GameWindow headless on a virtual clock, one command a
 // line: click, click-at, key, wait, print, set, shot, save and sounds. Words are separated
 // by any run of blanks (spaces and tabs); blanks at either end of a line, a CR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // murvane-script [FILE]: plays a scenario against GameWindow, headless, and draws
 // the window into pictures for shot and save.
 #include <app/first_frame_pack.h>
@@ -35,26 +36,30 @@ void write_file(const std::string& file, const QByteArray& bytes)
 PictureOutput qt_pictures()
 {
     return {
-        .shot = [](const engine::Form& form, const std::string& file) {
-            if (engine::client_size(form).isEmpty())
-                throw ScriptError("the window's client area is empty: there is nothing to draw into " + file);
-            if (auto missing = engine::missing_picture_files(form); !missing.empty())
-                throw ScriptError("the window's picture " + missing.front() + " is not carried by this program");
-            // Encoded in memory first, so that a failed write is seen, not lost in the encoder.
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            bool drawn = engine::render_form(form).save(&buffer, "PNG");
-            if (auto broken = engine::take_undecodable_picture())
-                throw ScriptError("the picture " + *broken + " does not decode");
-            if (!drawn) throw ScriptError("cannot draw the window for " + file);
-            write_file(file, png);
-        },
-        .save = [](const engine::Picture& picture, const std::string& file) {
-            QByteArray bytes = engine::picture_bytes(picture);
-            if (bytes.isEmpty()) throw ScriptError(picture.carrier + " carries no picture file");
-            write_file(file, bytes);
-        },
+        .shot =
+            [](const engine::Form& form, const std::string& file) {
+                if (engine::client_size(form).isEmpty())
+                    throw ScriptError(
+                        "the window's client area is empty: there is nothing to draw into " + file);
+                if (auto missing = engine::missing_picture_files(form); !missing.empty())
+                    throw ScriptError(
+                        "the window's picture " + missing.front() + " is not carried by this program");
+                // Encoded in memory first, so that a failed write is seen, not lost in the encoder.
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                bool drawn = engine::render_form(form).save(&buffer, "PNG");
+                if (auto broken = engine::take_undecodable_picture())
+                    throw ScriptError("the picture " + *broken + " does not decode");
+                if (!drawn) throw ScriptError("cannot draw the window for " + file);
+                write_file(file, png);
+            },
+        .save =
+            [](const engine::Picture& picture, const std::string& file) {
+                QByteArray bytes = engine::picture_bytes(picture);
+                if (bytes.isEmpty()) throw ScriptError(picture.carrier + " carries no picture file");
+                write_file(file, bytes);
+            },
     };
 }
 
@@ -71,7 +76,7 @@ int main(int argc, char** argv)
     // would warn on standard error, which belongs to the scenario's reports.
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         std::string runtime = "/tmp/runtime-" + std::to_string(getuid());
-        struct stat info {};
+        struct stat info { };
         if ((mkdir(runtime.c_str(), 0700) == 0 || errno == EEXIST) && stat(runtime.c_str(), &info) == 0
             && info.st_uid == getuid() && (info.st_mode & 0777) == 0700)
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);

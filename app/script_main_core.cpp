@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // murvane-script without Qt: every command but shot and save.
 #include <app/script_cli.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <app/sound_cues.h>
 
 #include <charconv>
@@ -107,7 +108,8 @@ SoundCues::SoundCues(engine::Form& form, Sink sink)
     for (int number = 1; number <= card_count; ++number)
         m_cards[size_t(number)] = dynamic_cast<const engine::Image*>(m_form.find(card_array, number));
     m_listener = m_form.add_listener({
-        .changed = [this](engine::Control& control, engine::Property property) { property_changed(control, property); },
+        .changed = [this](engine::Control& control,
+                       engine::Property property) { property_changed(control, property); },
         .event_finished = [this] { event_finished(); },
     });
 }

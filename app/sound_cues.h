@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound cues: what the game asks to hear, decided from what the player can see
 // change on the board. The rules know nothing of sound; this listener watches the
 // window's controls and names a cue for each thing worth hearing. The game's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Click cost: a card click handled and the window repainted, in the real window's
 // widget on the offscreen platform. The CPU time of each click is split between the
 // handlers (Form::click_at) and the drawing (the widget's pending update processed:
@@ -31,8 +32,8 @@ int64_t thread_cpu_ns()
 // Timers never fire here: only clicks change the window.
 class StillClock final : public engine::Clock {
 public:
-    void restart(engine::Timer&) override {}
-    void stop_all() override {}
+    void restart(engine::Timer&) override { }
+    void stop_all() override { }
 };
 
 // Counts the paint events of the widget and the pixels they cover.
@@ -46,7 +47,8 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             ++paints;
-            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) pixels += int64_t(rect.width()) * rect.height();
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                pixels += int64_t(rect.width()) * rect.height();
         }
         return false;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the game's start-up program and the bare window's side by side and prints
 // medians and ratios against the goals.
 //
@@ -103,8 +104,8 @@ const char* platform()
 void print_ratio(const char* what, const char* unit, double game, double bare, double goal)
 {
     double ratio = bare > 0 ? game / bare : 0;
-    std::printf("  %-34s game %8.1f %s  bare %8.1f %s  ratio %5.2f  goal <= %.1f  %s\n", what, game, unit, bare,
-        unit, ratio, goal, ratio <= goal ? "MET" : "NOT MET");
+    std::printf("  %-34s game %8.1f %s  bare %8.1f %s  ratio %5.2f  goal <= %.1f  %s\n", what, game, unit,
+        bare, unit, ratio, goal, ratio <= goal ? "MET" : "NOT MET");
 }
 
 int startup(const std::string& game, const std::string& bare, int runs)
@@ -119,7 +120,8 @@ int startup(const std::string& game, const std::string& bare, int runs)
             int64_t start = monotonic_ns();
             auto values = finish(spawn(game_turn ? game : bare, { "--first-frame" }));
             if (values.count("failed") || !values.count("frame_ns")) {
-                std::fprintf(stderr, "%s did not report its first frame\n", (game_turn ? game : bare).c_str());
+                std::fprintf(
+                    stderr, "%s did not report its first frame\n", (game_turn ? game : bare).c_str());
                 return 1;
             }
             if (round < warmup) continue;
@@ -128,8 +130,8 @@ int startup(const std::string& game, const std::string& bare, int runs)
             (game_turn ? game_kb : bare_kb).push_back(values["hwm_kb"]);
         }
     }
-    std::printf("start-up on the %s platform, median of %d runs each (game and bare window in turn):\n", platform(),
-        runs);
+    std::printf("start-up on the %s platform, median of %d runs each (game and bare window in turn):\n",
+        platform(), runs);
     // Under X the server's own work is the same for both windows, so the goal is closer.
     bool offscreen = std::strncmp(platform(), "offscreen", 9) == 0;
     print_ratio(
@@ -140,7 +142,8 @@ int startup(const std::string& game, const std::string& bare, int runs)
         std::sort(v.begin(), v.end());
         return std::to_string(v.front()).substr(0, 6) + ".." + std::to_string(v.back()).substr(0, 6);
     };
-    std::printf("  (start-up range: game %s ms, bare %s ms)\n", spread(game_ms).c_str(), spread(bare_ms).c_str());
+    std::printf(
+        "  (start-up range: game %s ms, bare %s ms)\n", spread(game_ms).c_str(), spread(bare_ms).c_str());
     return 0;
 }
 
@@ -155,10 +158,11 @@ int idle(const std::string& game, const std::string& bare, double seconds)
         std::fprintf(stderr, "an idle run did not report\n");
         return 1;
     }
-    std::printf("idle on the %s platform: %.0f s untouched after the first frame (both at once):\n", platform(),
-        seconds);
+    std::printf("idle on the %s platform: %.0f s untouched after the first frame (both at once):\n",
+        platform(), seconds);
     std::printf("  %-34s game %8.1f ms  bare %8.1f ms  (%.3f%% and %.3f%% of one core)\n", "CPU time used",
-        g["idle_cpu_ms"], b["idle_cpu_ms"], g["idle_cpu_ms"] / (seconds * 10), b["idle_cpu_ms"] / (seconds * 10));
+        g["idle_cpu_ms"], b["idle_cpu_ms"], g["idle_cpu_ms"] / (seconds * 10),
+        b["idle_cpu_ms"] / (seconds * 10));
     std::printf("  %-34s game %8.0f     bare %8.0f     goal 0  %s\n", "paint events", g["idle_paints"],
         b["idle_paints"], g["idle_paints"] == 0 ? "MET" : "NOT MET");
     return 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every benchmark program shares, with no Qt in it: the monotonic clock and
 // the median of repeated runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game against the peer a teacher would pick instead, under an X server
 // (Xvfb): time from process start to its first visible window, and its peak
 // resident size once it has settled. The two run in turn, RUNS times each.
@@ -80,7 +81,8 @@ long window_pid(Display* display, Window window)
     unsigned long items, left;
     unsigned char* data = nullptr;
     long pid = 0;
-    if (XGetWindowProperty(display, window, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &left, &data)
+    if (XGetWindowProperty(
+            display, window, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &items, &left, &data)
             == Success
         && data && items == 1 && format == 32)
         pid = long(*reinterpret_cast<unsigned long*>(data));
@@ -133,7 +135,8 @@ Result run(Display* display, const std::vector<std::string>& command)
             XWindowAttributes attributes {};
             if (!XGetWindowAttributes(display, event.xmap.window, &attributes)) continue;
             long owner = window_pid(display, event.xmap.window);
-            if (attributes.width >= 100 && attributes.height >= 100 && owner > 0 && descends_from(pid_t(owner), pid))
+            if (attributes.width >= 100 && attributes.height >= 100 && owner > 0
+                && descends_from(pid_t(owner), pid))
                 result.visible_ms = (mapped - start) / 1e6;
         }
         if (result.visible_ms < 0) poll(&x_connection, 1, 100);
@@ -208,11 +211,13 @@ int main(int argc, char** argv)
         }
     }
     double speed = median(peer_ms) / median(game_ms), size = median(peer_mb) / median(game_mb);
-    std::printf("against the peer under X (%s), median of %d runs each (in turn):\n", DisplayString(display), runs);
+    std::printf(
+        "against the peer under X (%s), median of %d runs each (in turn):\n", DisplayString(display), runs);
     std::printf("  %-30s game %8.1f ms  peer %8.1f ms  peer/game %6.1f  goal >= 17  %s\n",
-        "start to first visible window", median(game_ms), median(peer_ms), speed, speed >= 17 ? "MET" : "NOT MET");
-    std::printf("  %-30s game %8.1f MB  peer %8.1f MB  peer/game %6.1f  goal >= 6.5 %s\n", "peak resident size",
-        median(game_mb), median(peer_mb), size, size >= 6.5 ? "MET" : "NOT MET");
+        "start to first visible window", median(game_ms), median(peer_ms), speed,
+        speed >= 17 ? "MET" : "NOT MET");
+    std::printf("  %-30s game %8.1f MB  peer %8.1f MB  peer/game %6.1f  goal >= 6.5 %s\n",
+        "peak resident size", median(game_mb), median(peer_mb), size, size >= 6.5 ? "MET" : "NOT MET");
     XCloseDisplay(display);
     return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the start-up and idle programs share: a watch on a widget's paint events,
 // the monotonic clock, the process's peak resident size and CPU time.
 #pragma once
@@ -30,7 +31,8 @@ inline long status_kb(const char* field)
     long kb = -1;
     size_t length = std::strlen(field);
     while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') kb = std::strtol(line + length + 1, nullptr, 10);
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            kb = std::strtol(line + length + 1, nullptr, 10);
     std::fclose(status);
     return kb;
 }
@@ -63,7 +65,12 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && m_paints++ == 0)
-            QMetaObject::invokeMethod(this, [this] { if (m_first_frame) m_first_frame(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_first_frame) m_first_frame();
+                },
+                Qt::QueuedConnection);
         return false;
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference: a bare Qt Widgets window of the game's size, 954 x 607, that paints
 // one plain frame. Same modes as the game's program (probe.h).
 #include "probe.h"

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own start-up (the one app/main.cpp runs), watched for its first frame
 // or for a minute of idling: see probe.h for the modes.
-#include <engine/qt/form_view.h>
-#include <app/game_start.h>
 #include "probe.h"
+#include <app/game_start.h>
+#include <engine/qt/form_view.h>
 
 int main(int argc, char** argv)
 {

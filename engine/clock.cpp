@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <engine/clock.h>
 
 #include <engine/control.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock that drives the timers. It is installed in the window, never read by
 // the handlers: the real window drives it with real timers, tests with virtual time.
 #pragma once

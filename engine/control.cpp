@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <engine/control.h>
 
 #include <engine/form.h>
@@ -142,8 +143,8 @@ void OptionButton::clear()
 void Timer::set_interval(int milliseconds)
 {
     if (milliseconds < 0 || milliseconds > 65535)
-        throw RuntimeError(ErrorKind::Overflow, "timer interval " + std::to_string(milliseconds)
-                + " outside 0..65535");
+        throw RuntimeError(
+            ErrorKind::Overflow, "timer interval " + std::to_string(milliseconds) + " outside 0..65535");
     bool new_value = milliseconds != m_interval;
     m_interval = milliseconds;
     form().restart(*this);

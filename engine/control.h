@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intrinsic controls: image, label, command button, option button and timer.
 // Property writes behave as the handlers rely on: a changed caption raises Change,
 // a pressed button raises Click before the write returns, selecting an option

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A control array: the members of one name, reached by index. Only the indices
 // of the definition exist; any other is a bounds error.
 #pragma once
@@ -11,8 +12,7 @@
 
 namespace engine {
 
-template<typename T>
-class ControlArray {
+template<typename T> class ControlArray {
 public:
     ControlArray(const Form& form, std::string name)
         : m_name(std::move(name))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between text and numbers, as the handlers use them on captions and
 // positions. Each failure is a run-time error of its own kind.
 #pragma once

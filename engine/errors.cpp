@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <engine/errors.h>
 
 namespace engine {
@@ -5,12 +6,18 @@ namespace engine {
 std::string_view error_name(ErrorKind kind)
 {
     switch (kind) {
-    case ErrorKind::Conversion: return "conversion error";
-    case ErrorKind::Overflow: return "overflow";
-    case ErrorKind::DivisionByZero: return "division by zero";
-    case ErrorKind::FloatingPoint: return "floating-point fault";
-    case ErrorKind::Bounds: return "index out of bounds";
-    case ErrorKind::Access: return "property not available";
+    case ErrorKind::Conversion:
+        return "conversion error";
+    case ErrorKind::Overflow:
+        return "overflow";
+    case ErrorKind::DivisionByZero:
+        return "division by zero";
+    case ErrorKind::FloatingPoint:
+        return "floating-point fault";
+    case ErrorKind::Bounds:
+        return "index out of bounds";
+    case ErrorKind::Access:
+        return "property not available";
     }
     return "run-time error";
 }

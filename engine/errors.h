@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run-time errors of the forms engine: the one kind of failure a handler can meet.
 // They unwind the handler that raised them and end the program after a report.
 #pragma once
@@ -9,12 +10,12 @@
 namespace engine {
 
 enum class ErrorKind {
-    Conversion,     // text that does not read as a number
-    Overflow,       // a value outside the range of its integer type
+    Conversion, // text that does not read as a number
+    Overflow, // a value outside the range of its integer type
     DivisionByZero, // an integer remainder by zero
-    FloatingPoint,  // invalid operation, division by zero or overflow in floating arithmetic
-    Bounds,         // an index outside a table or a control array
-    Access,         // a property or method the control does not have
+    FloatingPoint, // invalid operation, division by zero or overflow in floating arithmetic
+    Bounds, // an index outside a table or a control array
+    Access, // a property or method the control does not have
 };
 
 std::string_view error_name(ErrorKind);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window of the forms engine: its controls in drawing order, the wiring of their
 // events to handlers, the dispatcher that runs one top-level handler at a time,
 // the keyboard focus and the clock that drives its timers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's card cursor: the keyboard's way to the cards. F6 moves between the
 // window's tab stops and the board; in the board the arrow keys move the cursor to
 // the nearest card in their direction, and Space or Enter clicks the card under it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions and colours in the units of the window definition.
 #pragma once
 
@@ -11,7 +12,10 @@ constexpr float twips_per_pixel = 15.0f;
 struct Rect {
     float left = 0, top = 0, width = 0, height = 0;
 
-    bool contains(float x, float y) const { return x >= left && x < left + width && y >= top && y < top + height; }
+    bool contains(float x, float y) const
+    {
+        return x >= left && x < left + width && y >= top && y < top + height;
+    }
 };
 
 // A 24-bit colour stored as 0x00BBGGRR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's 16-bit signed integer: every arithmetic step is checked and an
 // overflow is a run-time error, as the handlers' loop counters and card numbers expect.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys the window answers, and the one table of their names that the scenario
 // driver's `key` command, the tests and whoever reports a key all read. Adding a key
 // adds a value to Key and a row to key_names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says of a window beyond each control's own name: the
 // window's title as words, a line beside a control (what it has won), and the
 // moments of play worth saying aloud. The window's definition supplies the words;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture object as controls hold it. Assigning a picture shares the object, so
 // two controls can show the very same picture; the object remembers which control
 // member of the window definition carries it.
@@ -9,7 +10,7 @@
 namespace engine {
 
 struct Picture {
-    std::string carrier;  // the member whose definition carries it: "Image3(2)", "Image11"
+    std::string carrier; // the member whose definition carries it: "Image3(2)", "Image11"
     std::string resource; // the embedded file that holds its encoded bytes
     // What it shows, in words, for a screen reader; empty for a card back, so that
     // nothing tells a face the child has not turned.

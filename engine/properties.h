@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties by name, typed: what the scenario driver and other front ends read
 // and write, of a control or of the window itself. A property the control or the
 // window does not have is the engine's access error, for reading and writing alike.

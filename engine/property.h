@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The properties of controls and of the window, as handlers, the driver and the
 // window's listeners name them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How large a window of fixed layout is shown in the room a screen gives it: the
 // layout never changes, the whole window scales.
 #pragma once

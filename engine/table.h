@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table of 16-bit integers with fixed index bounds, zero until written. An index
 // outside the bounds is a run-time error, as the card-slot tables expect.
 #pragma once
@@ -10,8 +11,7 @@
 
 namespace engine {
 
-template<int Low, int High>
-class Int16Table {
+template<int Low, int High> class Int16Table {
 public:
     explicit Int16Table(std::string name)
         : m_name(std::move(name))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appearance and window commands: colour themes, card backs, the choice of pair
 // set, Replay and Exit. The theme and the back live only in the controls.
 #include <game/game_window.h>

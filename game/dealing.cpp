@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card slots and dealing: the slots are captured from the cards' design positions
 // at load, and every deal moves each card into the slot another card held before,
 // by one fixed rotation (the first half by one place, the second half by two).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wires the definition's handler names to GameWindow's handlers.
 #include <game/game_window.h>
 
@@ -16,9 +17,10 @@ GameWindow::GameWindow()
 // to compile, for want of its declaration.
 void GameWindow::bind_handlers()
 {
-#define MURVANE_BIND(id, name, control_class, members, handler) \
-    MURVANE_PASTE(MURVANE_WHEN_, handler)(bind_handler(        \
-        MURVANE_STRING(MURVANE_PASTE(MURVANE_NAME_, handler)), &GameWindow::MURVANE_PASTE(MURVANE_NAME_, handler));)
+#define MURVANE_BIND(id, name, control_class, members, handler)                                              \
+    MURVANE_PASTE(MURVANE_WHEN_, handler)                                                                    \
+    (bind_handler(MURVANE_STRING(MURVANE_PASTE(MURVANE_NAME_, handler)),                                     \
+        &GameWindow::MURVANE_PASTE(MURVANE_NAME_, handler));)
 #define MURVANE_BIND_LOAD(handler) MURVANE_BIND(0, GameWindow, Form, single, handler)
     MURVANE_GAME_WINDOW_CONTROLS(MURVANE_BIND)
     MURVANE_GAME_WINDOW_LOAD(MURVANE_BIND_LOAD)
@@ -38,8 +40,8 @@ void GameWindow::bind_handler(const char* name, void (GameWindow::*handler)(Int1
 
 engine::OptionButton& GameWindow::option(int k) const
 {
-    engine::OptionButton* options[] = { &Option1(), &Option2(), &Option3(), &Option4(), &Option5(), &Option6(),
-        &Option7(), &Option8(), &Option9(), &Option10() };
+    engine::OptionButton* options[] = { &Option1(), &Option2(), &Option3(), &Option4(), &Option5(),
+        &Option6(), &Option7(), &Option8(), &Option9(), &Option10() };
     VERIFY(k >= 1 && k <= 10);
     return *options[k - 1];
 }

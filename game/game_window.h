@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GameWindow with its event handlers: dealing, revealing, pairs and rounds, stars,
 // and the appearance and window commands. The game's state is the state of its
 // controls, apart from the two card-slot tables.
@@ -37,9 +38,9 @@ public:
     //                   Command1_Click, Command3_Click
 #define MURVANE_SIGNATURE_single PlainHandler
 #define MURVANE_SIGNATURE_array(first, last) IndexedHandler
-#define MURVANE_DECLARE_HANDLER(id, name, control_class, members, handler) \
-    MURVANE_PASTE(MURVANE_WHEN_, handler)(                                  \
-        MURVANE_PASTE(MURVANE_SIGNATURE_, members) MURVANE_PASTE(MURVANE_NAME_, handler);)
+#define MURVANE_DECLARE_HANDLER(id, name, control_class, members, handler)                                   \
+    MURVANE_PASTE(MURVANE_WHEN_, handler)                                                                    \
+    (MURVANE_PASTE(MURVANE_SIGNATURE_, members) MURVANE_PASTE(MURVANE_NAME_, handler);)
 #define MURVANE_DECLARE_LOAD(handler) PlainHandler MURVANE_PASTE(MURVANE_NAME_, handler);
     MURVANE_GAME_WINDOW_CONTROLS(MURVANE_DECLARE_HANDLER)
     MURVANE_GAME_WINDOW_LOAD(MURVANE_DECLARE_LOAD)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pairs and rounds: a pair among the two latest clicks is shown at once, taken off
 // the board at the next one-second tick, and the tick that takes the last pair
 // re-deals the board and then gives a star.

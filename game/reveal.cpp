@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card reveal: a click turns every card face down, shows the clicked card's face
 // for the selected pair set, keeps that face in its half's holder, records the card
 // in the last-click ring and presses Command2 to show a pair.
@@ -15,17 +16,17 @@ using engine::text_to_double;
 
 namespace {
 
-enum class Bank { Image2, Image4, Image5, Image6, Image7, Image8 };
+    enum class Bank { Image2, Image4, Image5, Image6, Image7, Image8 };
 
-// Which bank each half shows under each pair set. The second half of sets 7 to 10
-// comes from a ten-member bank, indexed by n - 10.
-struct PairSet {
-    Bank first_half;
-    Bank second_half;
-    bool second_half_from_ten;
-};
+    // Which bank each half shows under each pair set. The second half of sets 7 to 10
+    // comes from a ten-member bank, indexed by n - 10.
+    struct PairSet {
+        Bank first_half;
+        Bank second_half;
+        bool second_half_from_ten;
+    };
 
-// clang-format off
+    // clang-format off
 constexpr PairSet pair_sets[] = {
     { Bank::Image2, Bank::Image2, false }, // 1: diamonds and hearts
     { Bank::Image2, Bank::Image4, false }, // 2: diamonds and blue balls
@@ -38,7 +39,7 @@ constexpr PairSet pair_sets[] = {
     { Bank::Image5, Bank::Image8, true },  // 9: Western numeral and English word
     { Bank::Image7, Bank::Image8, true },  // 10: Arabic word and English word
 };
-// clang-format on
+    // clang-format on
 
 } // namespace
 
@@ -70,12 +71,18 @@ engine::Image& GameWindow::face_of(int set, Int16 n) const
     Bank bank = second_half ? row.second_half : row.first_half;
     Int16 member = second_half && row.second_half_from_ten ? n - 10 : n;
     switch (bank) {
-    case Bank::Image2: return Image2(member);
-    case Bank::Image4: return Image4(member);
-    case Bank::Image5: return Image5(member);
-    case Bank::Image6: return Image6(member);
-    case Bank::Image7: return Image7(member);
-    case Bank::Image8: return Image8(member);
+    case Bank::Image2:
+        return Image2(member);
+    case Bank::Image4:
+        return Image4(member);
+    case Bank::Image5:
+        return Image5(member);
+    case Bank::Image6:
+        return Image6(member);
+    case Bank::Image7:
+        return Image7(member);
+    case Bank::Image8:
+        return Image8(member);
     }
     VERIFY(false);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stars: three per pair set in a row beside its option, laid out at load from the
 // position of the first star. A finished round shows the next star of the selected
 // set; Replay hides them all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader finds in the real window: every control that takes the focus
 // has a name, the focus is reported (on the card under the cursor in the board), a
 // face-down card says where it lies, everything a person can reach can be pressed

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The game through AT-SPI, as a screen reader sees and drives it.
 
 Started by atspi_test.sh inside Xvfb with a private session bus. Starts the game

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # atspi_test.sh GAME TEST.py
 #
 # Runs the game as a screen reader meets it: on a virtual X display (Xvfb), with a

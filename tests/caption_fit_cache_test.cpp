@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cache of fitted caption sizes stays within its bounds however many captions,
 // and however long, a script sets; what it keeps it still answers.
 #include <engine/qt/caption_fit_cache.h>

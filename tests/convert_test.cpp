@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversions and checked arithmetic the handlers rely on, as tables of cases.
 #include <engine/convert.h>
 #include <engine/table.h>
@@ -182,9 +183,18 @@ TEST(Conversions, PositionTo16BitIntegerRoundsHalfToEven)
         std::optional<int> value;
     };
     const Case cases[] = {
-        { 1560.0f, 1560 }, { 1140.5f, 1140 }, { 1141.5f, 1142 }, { 1140.49f, 1140 }, { -0.5f, 0 },
-        { -1.5f, -2 }, { 32767.0f, 32767 }, { 32767.5f, {} }, { -32768.0f, -32768 }, { -32768.6f, {} },
-        { std::numeric_limits<float>::infinity(), {} }, { std::numeric_limits<float>::quiet_NaN(), {} },
+        { 1560.0f, 1560 },
+        { 1140.5f, 1140 },
+        { 1141.5f, 1142 },
+        { 1140.49f, 1140 },
+        { -0.5f, 0 },
+        { -1.5f, -2 },
+        { 32767.0f, 32767 },
+        { 32767.5f, {} },
+        { -32768.0f, -32768 },
+        { -32768.6f, {} },
+        { std::numeric_limits<float>::infinity(), {} },
+        { std::numeric_limits<float>::quiet_NaN(), {} },
     };
     for (const auto& c : cases) {
         auto [value, error] = outcome([&] { return position_to_int16(c.position).value(); });
@@ -202,8 +212,16 @@ TEST(Conversions, DoubleTo32BitIntegerRoundsHalfToEven)
         std::optional<int32_t> value;
     };
     const Case cases[] = {
-        { 31.0, 31 }, { 0.5, 0 }, { 1.5, 2 }, { 2.5, 2 }, { -2.5, -2 }, { 2147483647.0, 2147483647 },
-        { 2147483647.5, {} }, { -2147483648.0, INT32_MIN }, { -2147483649.0, {} }, { 1e300, {} },
+        { 31.0, 31 },
+        { 0.5, 0 },
+        { 1.5, 2 },
+        { 2.5, 2 },
+        { -2.5, -2 },
+        { 2147483647.0, 2147483647 },
+        { 2147483647.5, {} },
+        { -2147483648.0, INT32_MIN },
+        { -2147483649.0, {} },
+        { 1e300, {} },
     };
     for (const auto& c : cases) {
         auto [value, error] = outcome([&] { return double_to_int32(c.in); });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Twenty-four hours of virtual time with a click now and then: the tick label keeps
 // its cycle, and the heap does not grow once the game has settled.
 #include <game/game_window.h>

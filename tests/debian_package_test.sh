@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # debian_package_test.sh CPACK BUILD_DIR
 #
 # Builds the Debian package with CPack, unpacks it into a fresh directory tree

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window definition's guards: a control reached as the wrong class, a control
 // table that disagrees with the window, and a wired handler with no code behind it
 // each stop the program with the name of what is wrong. The agreement of the design
@@ -62,7 +63,8 @@ TEST(DefinitionGuardsDeathTest, TableThatDisagreesWithTheWindowNamesTheControl)
     const ControlRow missing_row[] = {
         { 1, "Label1", ControlClass::Label, single, single, Event::Change, nullptr },
     };
-    EXPECT_DEATH(window::check_against_table(small.form, missing_row), "controls the control table does not list");
+    EXPECT_DEATH(
+        window::check_against_table(small.form, missing_row), "controls the control table does not list");
 }
 
 TEST(DefinitionGuardsDeathTest, WiredHandlerWithNoCodeNamesIt)

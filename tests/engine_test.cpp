@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forms engine's own contract, on a small window made for each test: events,
 // presses, option groups, timers on the virtual clock, focus and error handling.
 #include <engine/control_array.h>
@@ -9,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <new>
 #include <limits>
+#include <new>
 
 #include <string>
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first frame the build drew and the programs carry (app/first_frame_pack,
 // engine/qt/prerendered): it draws the window as live drawing does, serves only what
 // it carries, and a damaged pack carries nothing rather than something wrong.

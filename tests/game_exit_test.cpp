@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the game ends, through its own start-up (the very code the program's main
 // returns from): the close box unloads the window and the game exits 0; a run-time
 // error shows its report in a dialog and the game exits 1. The dialog is closed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound in the real window: M turns it off and on, says so on the
 // window for a moment and keeps the choice for the next start; other keys still
 // reach the form.

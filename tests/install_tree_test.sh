@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install_tree_test.sh CMAKE BUILD_DIR
 #
 # `cmake --install` into an empty prefix, then checks that the game, its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # no_sound_device_test.sh GAME
 #
 # Starts the game offscreen where no sound server can be reached, lets it run

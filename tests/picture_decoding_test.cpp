@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding pictures for the real window: GIF files made here, pixel by pixel, come
 // back as the indexed pixels, colours and transparency they were written with; and
 // the decoded copies stay within their memory budget, least recently used first out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window whose pictures are missing or broken says so: missing files are found
 // before anything is drawn, and a file that does not decode is reported once.
 #include <engine/form.h>

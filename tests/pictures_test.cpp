@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture the window definition carries: its file format, pixel size and the
 // details of its format that the engine's decoder and the artists rely on.
-#include <game/game_window.h>
 #include <engine/qt/picture_store.h>
+#include <game/game_window.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -109,13 +110,20 @@ TEST_F(Pictures, SizesAndFormatsByControl)
         int width, height;
     };
     std::map<std::string, Expected> exact = {
-        { "GameWindow.background", { "gif", 960, 720 } }, { "Image9", { "gif", 100, 105 } },
-        { "Image10", { "gif", 100, 105 } }, { "Image2(0)", { "jpeg", 254, 254 } },
-        { "Image3(0)", { "jpeg", 86, 119 } }, { "Image3(1)", { "jpeg", 104, 142 } },
-        { "Image3(2)", { "jpeg", 105, 144 } }, { "Image3(3)", { "jpeg", 254, 254 } },
-        { "Image3(4)", { "jpeg", 104, 142 } }, { "Image3(5)", { "jpeg", 108, 141 } },
-        { "Image3(6)", { "jpeg", 100, 138 } }, { "Image3(7)", { "jpeg", 104, 142 } },
-        { "Image3(8)", { "jpeg", 100, 137 } }, { "Image3(9)", { "jpeg", 104, 142 } },
+        { "GameWindow.background", { "gif", 960, 720 } },
+        { "Image9", { "gif", 100, 105 } },
+        { "Image10", { "gif", 100, 105 } },
+        { "Image2(0)", { "jpeg", 254, 254 } },
+        { "Image3(0)", { "jpeg", 86, 119 } },
+        { "Image3(1)", { "jpeg", 104, 142 } },
+        { "Image3(2)", { "jpeg", 105, 144 } },
+        { "Image3(3)", { "jpeg", 254, 254 } },
+        { "Image3(4)", { "jpeg", 104, 142 } },
+        { "Image3(5)", { "jpeg", 108, 141 } },
+        { "Image3(6)", { "jpeg", 100, 138 } },
+        { "Image3(7)", { "jpeg", 104, 142 } },
+        { "Image3(8)", { "jpeg", 100, 137 } },
+        { "Image3(9)", { "jpeg", 104, 142 } },
     };
     for (int k = 0; k <= 20; ++k) exact[engine::member_name("Image1", k)] = { "jpeg", 86, 119 };
     for (int k = 0; k <= 29; ++k) exact[engine::member_name("Image12", k)] = { "gif", 16, 15 };
@@ -127,14 +135,16 @@ TEST_F(Pictures, SizesAndFormatsByControl)
         QImage image = QImage::fromData(picture.bytes);
         ASSERT_FALSE(image.isNull()) << picture.carrier << " does not decode";
         if (auto expected = exact.find(picture.carrier); expected != exact.end()) {
-            EXPECT_EQ(image.size(), QSize(expected->second.width, expected->second.height)) << picture.carrier;
+            EXPECT_EQ(image.size(), QSize(expected->second.width, expected->second.height))
+                << picture.carrier;
             bool gif = picture.bytes.startsWith("GIF");
             EXPECT_EQ(gif, std::string(expected->second.format) == "gif") << picture.carrier;
             continue;
         }
         // The face banks: JPEG portraits of 104 to 117 by 141 to 155 pixels.
         EXPECT_TRUE(picture.bytes.startsWith("\xFF\xD8\xFF")) << picture.carrier;
-        EXPECT_TRUE(image.width() >= 104 && image.width() <= 117 && image.height() >= 141 && image.height() <= 155)
+        EXPECT_TRUE(
+            image.width() >= 104 && image.width() <= 117 && image.height() >= 141 && image.height() <= 155)
             << picture.carrier << " is " << image.width() << " x " << image.height();
     }
 }

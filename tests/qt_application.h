@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one Qt application object that tests of pictures and of the real window need,
 // made on first use and kept for the rest of the test program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real time for the real window: timers driven by Qt's own timers tick in the
 // order they fall due, an interval of 0 stops one, and unloading stops them all.
 // Nothing here measures time: each test runs the event loop until what it waits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long seeded runs of random clicks, keys and waits through the engine, checking the
 // game's invariants after every event. A failure prints the seed and the events up to
 // the first one that broke an invariant, as a script for the scenario driver.

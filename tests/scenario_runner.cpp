@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one scenario script through the driver and checks what it printed.
 // The script carries its expectations in comments, which the driver skips:
 //   #= LINE        the next line the driver must print on standard output

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # script_cli_test.sh DRIVER PICTURES_DIR DRAWS
 #
 # The scenario driver as a process: what it does with its command line, with a

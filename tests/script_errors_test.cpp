@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run-time errors as a script meets them: every kind the game's handlers can raise,
 // from every place that raises it, run through the scenario driver in process. An
 // error unwinds every handler up to the event, the report goes to standard error,

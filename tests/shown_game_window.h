@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixture of the tests that drive the real window: the one Qt application,
 // GameWindow loaded on a clock and shown in its FormView, and where a control
 // stands in the widget. `ClockType` is VirtualClock where the test moves time

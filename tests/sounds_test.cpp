@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sounds: which face says which number, every cue has its file in the one
 // format the player reads, each of a sensible length at the common loudness, and
 // the WAV reader turns away what it cannot play.

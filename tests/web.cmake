@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tests of the browser build. Every scenario script runs through the Node driver
 # (except those that use shot or save, which need a build that draws), checked by
 # the same rules as the desktop driver's run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a whole round in the real window's widget, through its own mouse and key
 // events, and checks what the child would see in grabs of the window.
 #include <engine/properties.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page: draws the window the game core describes, as the desktop painter
 // does, and hands it the person's pointer, keys and the passing time. The rules
 // of the game live in the core (murvane-web.wasm); nothing here decides a move.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game for the page: the window and its handlers run here, on a clock the page
 // moves with real time. The page sends clicks, keys and time through these C
 // functions and reads back what to draw; no rule of the game lives in the page.

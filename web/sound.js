@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sounds in the browser, with Web Audio: the same files and the same
 // cues as the desktop (app/sound_cues). Browsers let a page sound only after the
 // player's first touch, click or key, so the audio starts there; the files are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board of the game window: the twenty cards the keyboard's card cursor moves
 // over. Their captions and the window read right to left, so places count from the
 // top right.

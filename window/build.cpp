@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <window/build.h>
 
 #include <window/definition.h>
@@ -16,110 +17,117 @@ std::string picture_resource(const std::string& file) { return ":/pictures/" + f
 
 namespace {
 
-std::optional<int> index_of(int index) { return index == single ? std::nullopt : std::optional<int>(index); }
-
-std::string member_key(const std::string& name, int index) { return member_name(name, index_of(index)); }
-
-std::string description_of(const std::string& file)
-{
-    for (const PictureDescriptionRow& row : picture_description_table)
-        if (file == row.file) return row.description;
-    return {};
-}
-
-// Each member holds its own picture object, which remembers that member as its carrier.
-PictureHandle picture_for(const std::string& carrier, const char* file)
-{
-    return std::make_shared<const Picture>(Picture { carrier, picture_resource(file), description_of(file) });
-}
-
-Font font_of(const FontRow& row) { return { row.face, row.points, row.bold }; }
-
-void place(Control& control, int left, int top, int width, int height)
-{
-    control.set_left(float(left));
-    control.set_top(float(top));
-    control.set_width(float(width));
-    control.set_height(float(height));
-}
-
-// Makes one control from its row; the rows of every family are gathered by member name.
-class Builder {
-public:
-    explicit Builder(Form& form)
-        : m_form(form)
+    std::optional<int> index_of(int index)
     {
-        for (auto* table : { &card_table, &chooser_table, &board_table, &hidden_image_table })
-            for (auto& row : *table) m_makers[member_key(row.name, row.index)] = [this, &row] { make_image(row); };
-        for (auto* table : { &swatch_table, &replay_exit_table, &hidden_button_table })
-            for (auto& row : *table) m_makers[member_key(row.name, row.index)] = [this, &row] { make_button(row); };
-        for (auto& row : option_table) m_makers[row.name] = [this, &row] { make_option(row); };
-        for (auto& row : hidden_label_table) m_makers[member_key(row.name, row.index)] = [this, &row] { make_label(row); };
-        for (auto& row : timer_table) m_makers[row.name] = [this, &row] { make_timer(row); };
+        return index == single ? std::nullopt : std::optional<int>(index);
     }
 
-    void make(const std::string& key)
+    std::string member_key(const std::string& name, int index) { return member_name(name, index_of(index)); }
+
+    std::string description_of(const std::string& file)
     {
-        auto maker = m_makers.find(key);
-        VERIFY(maker != m_makers.end()); // the drawing order names a member no table defines
-        maker->second();
-        m_makers.erase(maker);
+        for (const PictureDescriptionRow& row : picture_description_table)
+            if (file == row.file) return row.description;
+        return {};
     }
 
-    bool all_made() const { return m_makers.empty(); }
-
-private:
-    void make_image(const ImageRow& row)
+    // Each member holds its own picture object, which remembers that member as its carrier.
+    PictureHandle picture_for(const std::string& carrier, const char* file)
     {
-        auto& image = m_form.add<Image>(row.name, index_of(row.index));
-        place(image, row.left, row.top, row.width, row.height);
-        image.set_visible(bool(row.visible));
-        image.set_picture(picture_for(image.member_name(), row.picture));
+        return std::make_shared<const Picture>(
+            Picture { carrier, picture_resource(file), description_of(file) });
     }
 
-    void make_button(const ButtonRow& row)
+    Font font_of(const FontRow& row) { return { row.face, row.points, row.bold }; }
+
+    void place(Control& control, int left, int top, int width, int height)
     {
-        auto& button = m_form.add<CommandButton>(row.name, index_of(row.index));
-        place(button, row.left, row.top, row.width, row.height);
-        button.set_visible(bool(row.visible));
-        button.set_caption(row.caption);
-        button.set_tab_index(row.tab_index);
-        button.set_back_color(row.back_color);
-        button.set_font(font_of(row.font));
+        control.set_left(float(left));
+        control.set_top(float(top));
+        control.set_width(float(width));
+        control.set_height(float(height));
     }
 
-    void make_option(const OptionRow& row)
-    {
-        auto& option = m_form.add<OptionButton>(row.name, std::nullopt);
-        place(option, row.left, row.top, row.width, row.height);
-        option.set_caption(row.caption);
-        option.set_tab_index(row.tab_index);
-        option.set_design_value(row.value);
-        option.set_back_color(row.back_color);
-        option.set_fore_color(row.fore_color);
-        option.set_font(font_of(row.font));
-    }
+    // Makes one control from its row; the rows of every family are gathered by member name.
+    class Builder {
+    public:
+        explicit Builder(Form& form)
+            : m_form(form)
+        {
+            for (auto* table : { &card_table, &chooser_table, &board_table, &hidden_image_table })
+                for (auto& row : *table)
+                    m_makers[member_key(row.name, row.index)] = [this, &row] { make_image(row); };
+            for (auto* table : { &swatch_table, &replay_exit_table, &hidden_button_table })
+                for (auto& row : *table)
+                    m_makers[member_key(row.name, row.index)] = [this, &row] { make_button(row); };
+            for (auto& row : option_table) m_makers[row.name] = [this, &row] { make_option(row); };
+            for (auto& row : hidden_label_table)
+                m_makers[member_key(row.name, row.index)] = [this, &row] { make_label(row); };
+            for (auto& row : timer_table) m_makers[row.name] = [this, &row] { make_timer(row); };
+        }
 
-    void make_label(const LabelRow& row)
-    {
-        auto& label = m_form.add<Label>(row.name, index_of(row.index));
-        place(label, row.left, row.top, row.width, row.height);
-        label.set_visible(bool(row.visible));
-        // The design caption is stored, not written: building raises no Change.
-        label.set_design_caption(row.caption);
-        label.set_tab_index(row.tab_index);
-    }
+        void make(const std::string& key)
+        {
+            auto maker = m_makers.find(key);
+            VERIFY(maker != m_makers.end()); // the drawing order names a member no table defines
+            maker->second();
+            m_makers.erase(maker);
+        }
 
-    void make_timer(const TimerRow& row)
-    {
-        auto& timer = m_form.add<Timer>(row.name, std::nullopt);
-        timer.set_visible(false);
-        timer.set_design_interval(row.interval);
-    }
+        bool all_made() const { return m_makers.empty(); }
 
-    Form& m_form;
-    std::map<std::string, std::function<void()>> m_makers;
-};
+    private:
+        void make_image(const ImageRow& row)
+        {
+            auto& image = m_form.add<Image>(row.name, index_of(row.index));
+            place(image, row.left, row.top, row.width, row.height);
+            image.set_visible(bool(row.visible));
+            image.set_picture(picture_for(image.member_name(), row.picture));
+        }
+
+        void make_button(const ButtonRow& row)
+        {
+            auto& button = m_form.add<CommandButton>(row.name, index_of(row.index));
+            place(button, row.left, row.top, row.width, row.height);
+            button.set_visible(bool(row.visible));
+            button.set_caption(row.caption);
+            button.set_tab_index(row.tab_index);
+            button.set_back_color(row.back_color);
+            button.set_font(font_of(row.font));
+        }
+
+        void make_option(const OptionRow& row)
+        {
+            auto& option = m_form.add<OptionButton>(row.name, std::nullopt);
+            place(option, row.left, row.top, row.width, row.height);
+            option.set_caption(row.caption);
+            option.set_tab_index(row.tab_index);
+            option.set_design_value(row.value);
+            option.set_back_color(row.back_color);
+            option.set_fore_color(row.fore_color);
+            option.set_font(font_of(row.font));
+        }
+
+        void make_label(const LabelRow& row)
+        {
+            auto& label = m_form.add<Label>(row.name, index_of(row.index));
+            place(label, row.left, row.top, row.width, row.height);
+            label.set_visible(bool(row.visible));
+            // The design caption is stored, not written: building raises no Change.
+            label.set_design_caption(row.caption);
+            label.set_tab_index(row.tab_index);
+        }
+
+        void make_timer(const TimerRow& row)
+        {
+            auto& timer = m_form.add<Timer>(row.name, std::nullopt);
+            timer.set_visible(false);
+            timer.set_design_interval(row.interval);
+        }
+
+        Form& m_form;
+        std::map<std::string, std::function<void()>> m_makers;
+    };
 
 } // namespace
 
@@ -162,8 +170,8 @@ void check_against_table(const Form& form, std::span<const ControlRow> table)
             const Control* control = form.find(row.name, index_of(index));
             VERIFY_WITH(control, name + " is in the control table but the window has no such control");
             VERIFY_WITH(control->control_class() == row.control_class,
-                name + " is " + std::string(class_name(control->control_class())) + " but the control table says "
-                    + std::string(class_name(row.control_class)));
+                name + " is " + std::string(class_name(control->control_class()))
+                    + " but the control table says " + std::string(class_name(row.control_class)));
         }
     }
     VERIFY_WITH(members == form.controls().size(), "the window has controls the control table does not list");

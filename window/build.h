@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds GameWindow's controls from the window definition.
 #pragma once
 

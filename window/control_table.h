@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GameWindow's control table: every named control in ID order, with its class, its
 // members and the handler its event runs. It is the one place a control or a
 // handler is named: the rows of the definition (definition.h), the accessors of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GameWindow as the definition gives it. Positions and sizes are in twips,
 // colours 0x00BBGGRR; pictures name files in pictures/.
 #include <window/definition.h>
@@ -14,22 +15,22 @@ namespace {
 #define MURVANE_MEMBERS_array(first, last) first, last
 #define MURVANE_HANDLER_on(event, handler) Event::event, #handler
 #define MURVANE_HANDLER_no_handler Event::Click, nullptr
-#define MURVANE_CONTROL_ROW(id, name, control_class, members, handler)                            \
-    ControlRow { id, #name, ControlClass::control_class, MURVANE_PASTE(MURVANE_MEMBERS_, members), \
+#define MURVANE_CONTROL_ROW(id, name, control_class, members, handler)                                       \
+    ControlRow { id, #name, ControlClass::control_class, MURVANE_PASTE(MURVANE_MEMBERS_, members),           \
         MURVANE_PASTE(MURVANE_HANDLER_, handler) },
-constexpr ControlRow controls[] = { MURVANE_GAME_WINDOW_CONTROLS(MURVANE_CONTROL_ROW) };
+    constexpr ControlRow controls[] = { MURVANE_GAME_WINDOW_CONTROLS(MURVANE_CONTROL_ROW) };
 
 #define MURVANE_LOAD_HANDLER(handler) MURVANE_PASTE(MURVANE_HANDLER_, handler)
-constexpr ControlRow load_row { 0, "GameWindow", ControlClass::Image, single, single,
-    MURVANE_GAME_WINDOW_LOAD(MURVANE_LOAD_HANDLER) };
+    constexpr ControlRow load_row { 0, "GameWindow", ControlClass::Image, single, single,
+        MURVANE_GAME_WINDOW_LOAD(MURVANE_LOAD_HANDLER) };
 
-constexpr auto yes = Shown::Yes;
-constexpr auto no = Shown::No;
+    constexpr auto yes = Shown::Yes;
+    constexpr auto no = Shown::No;
 
-constexpr FontRow arial_bold_12 { "Arial", 12, true };
-constexpr FontRow default_font { "Sans", 8, false };
+    constexpr FontRow arial_bold_12 { "Arial", 12, true };
+    constexpr FontRow default_font { "Sans", 8, false };
 
-// clang-format off
+    // clang-format off
 
 // The back template (0) and the twenty cards, in their opening arrangement.
 constexpr ImageRow cards[] = {
@@ -266,114 +267,119 @@ constexpr DrawRun draw_runs[] = {
     { "Image2", 2, 0 }, { "Image1", 19, 0 }, { "Image11" },
 };
 
-// clang-format on
+    // clang-format on
 
-// -- The tables agree with the control table, checked as the program is compiled.
+    // -- The tables agree with the control table, checked as the program is compiled.
 
-constexpr bool same(const char* a, const char* b) { return std::string_view(a) == std::string_view(b); }
+    constexpr bool same(const char* a, const char* b) { return std::string_view(a) == std::string_view(b); }
 
-consteval bool ids_run_from_one()
-{
-    for (size_t at = 0; at < std::size(controls); ++at)
-        if (controls[at].id != int(at) + 1) return false;
-    return true;
-}
-
-consteval bool names_are_unique()
-{
-    for (size_t a = 0; a < std::size(controls); ++a)
-        for (size_t b = a + 1; b < std::size(controls); ++b)
-            if (same(controls[a].name, controls[b].name)) return false;
-    return true;
-}
-
-consteval bool events_fit_classes()
-{
-    for (const ControlRow& row : controls) {
-        if (!row.handler) continue;
-        bool clickable = row.control_class != ControlClass::Label && row.control_class != ControlClass::Timer;
-        bool fits = row.event == Event::Click ? clickable
-            : row.event == Event::Change      ? row.control_class == ControlClass::Label
-            : row.event == Event::Timer       ? row.control_class == ControlClass::Timer
-                                              : false;
-        if (!fits) return false;
-    }
-    return true;
-}
-
-// How many rows of the design tables define member `index` of `name` as a control of `control_class`.
-template<typename Row>
-constexpr int defined(const Row* rows, size_t count, ControlClass control_class, ControlClass row_class,
-    const char* name, int index)
-{
-    int found = 0;
-    for (size_t at = 0; at < count; ++at) {
-        int row_index = single;
-        if constexpr (requires { rows[at].index; }) row_index = rows[at].index;
-        if (same(rows[at].name, name) && row_index == index && control_class == row_class) ++found;
-    }
-    return found;
-}
-
-consteval int times_defined(ControlClass control_class, const char* name, int index)
-{
-    using enum ControlClass;
-    auto in = [&](const auto& table, ControlClass table_class) {
-        return defined(table, std::size(table), control_class, table_class, name, index);
-    };
-    return in(cards, Image) + in(chooser, Image) + in(board, Image) + in(hidden_images, Image)
-        + in(swatches, CommandButton) + in(replay_exit, CommandButton) + in(hidden_buttons, CommandButton)
-        + in(options, OptionButton) + in(hidden_labels, Label) + in(timers, Timer);
-}
-
-consteval int times_drawn(const char* name, int index)
-{
-    int found = 0;
-    for (const DrawRun& run : draw_runs) {
-        if (!same(run.name, name)) continue;
-        if (run.from == single ? index == single : index <= run.from && index >= run.to) ++found;
-    }
-    return found;
-}
-
-consteval size_t design_rows()
-{
-    return std::size(cards) + std::size(chooser) + std::size(board) + std::size(hidden_images) + std::size(swatches)
-        + std::size(replay_exit) + std::size(hidden_buttons) + std::size(options) + std::size(hidden_labels)
-        + std::size(timers);
-}
-
-// Each member of the control named `name`, of its class, defined once and drawn once.
-consteval bool members_defined_and_drawn_once(const char* name)
-{
-    for (const ControlRow& row : controls) {
-        if (!same(row.name, name)) continue;
-        for (int index = row.first; index <= row.last; ++index)
-            if (times_defined(row.control_class, row.name, index) != 1 || times_drawn(row.name, index) != 1)
-                return false;
+    consteval bool ids_run_from_one()
+    {
+        for (size_t at = 0; at < std::size(controls); ++at)
+            if (controls[at].id != int(at) + 1) return false;
         return true;
     }
-    return false;
-}
 
-consteval size_t table_members()
-{
-    size_t members = 0;
-    for (const ControlRow& row : controls) members += size_t(row.last - row.first + 1);
-    return members;
-}
+    consteval bool names_are_unique()
+    {
+        for (size_t a = 0; a < std::size(controls); ++a)
+            for (size_t b = a + 1; b < std::size(controls); ++b)
+                if (same(controls[a].name, controls[b].name)) return false;
+        return true;
+    }
 
-static_assert(std::size(controls) == 35, "the window has 35 named controls");
-static_assert(ids_run_from_one(), "control IDs run 1, 2, 3 ... in table order");
-static_assert(names_are_unique(), "each control name appears once in the control table");
-static_assert(events_fit_classes(), "Click belongs to images, buttons and options; Change to labels; Timer to timers");
-#define MURVANE_CHECK_MEMBERS(id, name, control_class, members, handler)       \
-    static_assert(members_defined_and_drawn_once(#name), #name ": each member " \
-                                                         "needs one design row of its class and one place in the drawing order");
-MURVANE_GAME_WINDOW_CONTROLS(MURVANE_CHECK_MEMBERS)
+    consteval bool events_fit_classes()
+    {
+        for (const ControlRow& row : controls) {
+            if (!row.handler) continue;
+            bool clickable
+                = row.control_class != ControlClass::Label && row.control_class != ControlClass::Timer;
+            bool fits = row.event == Event::Click ? clickable
+                : row.event == Event::Change      ? row.control_class == ControlClass::Label
+                : row.event == Event::Timer       ? row.control_class == ControlClass::Timer
+                                                  : false;
+            if (!fits) return false;
+        }
+        return true;
+    }
+
+    // How many rows of the design tables define member `index` of `name` as a control of `control_class`.
+    template<typename Row>
+    constexpr int defined(const Row* rows, size_t count, ControlClass control_class, ControlClass row_class,
+        const char* name, int index)
+    {
+        int found = 0;
+        for (size_t at = 0; at < count; ++at) {
+            int row_index = single;
+            if constexpr (requires { rows[at].index; }) row_index = rows[at].index;
+            if (same(rows[at].name, name) && row_index == index && control_class == row_class) ++found;
+        }
+        return found;
+    }
+
+    consteval int times_defined(ControlClass control_class, const char* name, int index)
+    {
+        using enum ControlClass;
+        auto in = [&](const auto& table, ControlClass table_class) {
+            return defined(table, std::size(table), control_class, table_class, name, index);
+        };
+        return in(cards, Image) + in(chooser, Image) + in(board, Image) + in(hidden_images, Image)
+            + in(swatches, CommandButton) + in(replay_exit, CommandButton) + in(hidden_buttons, CommandButton)
+            + in(options, OptionButton) + in(hidden_labels, Label) + in(timers, Timer);
+    }
+
+    consteval int times_drawn(const char* name, int index)
+    {
+        int found = 0;
+        for (const DrawRun& run : draw_runs) {
+            if (!same(run.name, name)) continue;
+            if (run.from == single ? index == single : index <= run.from && index >= run.to) ++found;
+        }
+        return found;
+    }
+
+    consteval size_t design_rows()
+    {
+        return std::size(cards) + std::size(chooser) + std::size(board) + std::size(hidden_images)
+            + std::size(swatches) + std::size(replay_exit) + std::size(hidden_buttons) + std::size(options)
+            + std::size(hidden_labels) + std::size(timers);
+    }
+
+    // Each member of the control named `name`, of its class, defined once and drawn once.
+    consteval bool members_defined_and_drawn_once(const char* name)
+    {
+        for (const ControlRow& row : controls) {
+            if (!same(row.name, name)) continue;
+            for (int index = row.first; index <= row.last; ++index)
+                if (times_defined(row.control_class, row.name, index) != 1
+                    || times_drawn(row.name, index) != 1)
+                    return false;
+            return true;
+        }
+        return false;
+    }
+
+    consteval size_t table_members()
+    {
+        size_t members = 0;
+        for (const ControlRow& row : controls) members += size_t(row.last - row.first + 1);
+        return members;
+    }
+
+    static_assert(std::size(controls) == 35, "the window has 35 named controls");
+    static_assert(ids_run_from_one(), "control IDs run 1, 2, 3 ... in table order");
+    static_assert(names_are_unique(), "each control name appears once in the control table");
+    static_assert(events_fit_classes(),
+        "Click belongs to images, buttons and options; Change to labels; Timer to timers");
+#define MURVANE_CHECK_MEMBERS(id, name, control_class, members, handler)                                     \
+    static_assert(members_defined_and_drawn_once(#name),                                                     \
+        #name ": each member "                                                                               \
+              "needs one design row of its class and one place in the drawing order");
+    MURVANE_GAME_WINDOW_CONTROLS(MURVANE_CHECK_MEMBERS)
 #undef MURVANE_CHECK_MEMBERS
-static_assert(design_rows() == table_members(), "a design row names a control or member the control table lacks");
-static_assert(table_members() == 185, "the window has 185 control instances");
+    static_assert(
+        design_rows() == table_members(), "a design row names a control or member the control table lacks");
+    static_assert(table_members() == 185, "the window has 185 control instances");
 
 } // namespace
 

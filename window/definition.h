@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window definition of GameWindow, as plain data: the window's own properties,
 // the control table, one table per control family and the drawing order.
 // Nothing here runs; build.cpp builds the controls from it.
@@ -28,7 +29,7 @@ struct WindowProperties {
     const char* name;
     const char* caption;
     int client_width, client_height; // twips
-    const char* background;          // picture files, in pictures/
+    const char* background; // picture files, in pictures/
     const char* icon;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each face shows, in words, for screen readers: Arabic, then English. Card
 // backs have no description, so a face-down card reads as nothing at all.
 #include <window/definition.h>
@@ -6,7 +7,7 @@ namespace window {
 
 namespace {
 
-// clang-format off
+    // clang-format off
 constexpr PictureDescriptionRow descriptions[] = {
     { "diamonds-1.jpg", "العدد ١: ماسات حمراء / 1 red diamond" },
     { "diamonds-2.jpg", "العدد ٢: ماسات حمراء / 2 red diamonds" },
@@ -110,7 +111,7 @@ constexpr AccessibleNameRow names[] = {
     { "Image3", 8, "ظهر: شجرة / back: tree" },
     { "Image3", 9, "ظهر: طائر الكردينال / back: cardinal bird" },
 };
-// clang-format on
+    // clang-format on
 
 } // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GameWindow's controls, reached by name as the handlers reach them: one accessor
 // per named control, in the order of the control table (control_table.h), which
 // they are expanded from. An array's accessor yields the whole array; with an
@@ -22,30 +23,26 @@ protected:
         build(*this);
     }
 
-    template<typename T>
-    T& control(const char* name)
-    {
-        return engine::control_cast<T>(single(name));
-    }
+    template<typename T> T& control(const char* name) { return engine::control_cast<T>(single(name)); }
 };
 
 // The members column chooses the accessor: `single` or `array(first, last)`.
 #define MURVANE_ACCESSOR_single MURVANE_SINGLE_ACCESSOR
 #define MURVANE_ACCESSOR_array(first, last) MURVANE_ARRAY_ACCESSOR
-#define MURVANE_SINGLE_ACCESSOR(name, control_class)                 \
-public:                                                              \
-    engine::control_class& name() const { return m_##name; }         \
-                                                                     \
-private:                                                             \
+#define MURVANE_SINGLE_ACCESSOR(name, control_class)                                                         \
+public:                                                                                                      \
+    engine::control_class& name() const { return m_##name; }                                                 \
+                                                                                                             \
+private:                                                                                                     \
     engine::control_class& m_##name { control<engine::control_class>(#name) };
-#define MURVANE_ARRAY_ACCESSOR(name, control_class)                                   \
-public:                                                                               \
-    engine::ControlArray<engine::control_class>& name() { return m_##name; }          \
-    engine::control_class& name(engine::Int16 index) const { return m_##name(index); } \
-                                                                                      \
-private:                                                                              \
+#define MURVANE_ARRAY_ACCESSOR(name, control_class)                                                          \
+public:                                                                                                      \
+    engine::ControlArray<engine::control_class>& name() { return m_##name; }                                 \
+    engine::control_class& name(engine::Int16 index) const { return m_##name(index); }                       \
+                                                                                                             \
+private:                                                                                                     \
     engine::ControlArray<engine::control_class> m_##name { *this, #name };
-#define MURVANE_ACCESSOR(id, name, control_class, members, handler) \
+#define MURVANE_ACCESSOR(id, name, control_class, members, handler)                                          \
     MURVANE_PASTE(MURVANE_ACCESSOR_, members)(name, control_class)
 
 class GameWindowControls : public DefinedForm {

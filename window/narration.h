@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says of the game window beyond each control's name: the
 // title as words, the stars each pair set has won beside its option, and the two
 // moments of play a child must hear: a pair found and a star won.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in headless Chromium, measured side by side in one run:
 // - navigation to the first frame of the game, against a reference page that
 //   draws the same background and twenty card pictures into a canvas of the same

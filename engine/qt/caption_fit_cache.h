@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sizes at which captions fit their boxes, kept so that a caption drawn again
 // is not measured again. A script can set captions of any length, any number of
 // times, so what is kept is bounded: a new entry that would pass the number of

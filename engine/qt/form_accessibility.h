@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology sees of a form: its buttons and options by caption or
 // name, its clickable pictures by what they show, a face-down card by its place;
 // the focus as the keyboard has it, on a tab stop or on the card under the cursor.

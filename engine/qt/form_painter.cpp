@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <engine/qt/form_painter.h>
 
 #include <engine/qt/caption_fit_cache.h>

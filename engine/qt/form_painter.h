@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a window of the forms engine: the background at its own size, then every
 // visible control from the bottom of the drawing order up, pictures stretched to
 // their boxes, captions shaped and fitted to theirs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <engine/qt/form_view.h>
 
 #include <engine/qt/form_accessibility.h>
@@ -29,13 +30,13 @@ namespace {
 
     Size size_of(QSize size) { return { float(size.width()), float(size.height()) }; }
 
-QFont notice_font()
-{
-    QFont font("Sans");
-    font.setPixelSize(18);
-    font.setBold(true);
-    return font;
-}
+    QFont notice_font()
+    {
+        QFont font("Sans");
+        font.setPixelSize(18);
+        font.setBold(true);
+        return font;
+    }
 
 } // namespace
 
@@ -152,8 +153,8 @@ void FormView::showEvent(QShowEvent* event)
     // changes of the load are part of what it first finds, and telling of them
     // would only slow the first frame.
     if (!m_listener)
-        m_listener = m_form.add_listener(
-            { .changed = [this](Control& control, Property property) { note_change(this, control, property); } });
+        m_listener = m_form.add_listener({ .changed
+            = [this](Control& control, Property property) { note_change(this, control, property); } });
     m_frame_checks = 0;
     if (m_fitted && !isFullScreen()) QTimer::singleShot(40, this, [this] { place_in_frame(); });
 }

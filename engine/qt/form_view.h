@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window: shows a form of the engine in a dialog frame and turns the mouse
 // and keys into the form's events. It decides nothing itself. The form keeps its
 // layout on every screen: the whole client area is painted at a scale, crisply at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <engine/qt/gif_decoder.h>
 
 #include <gif_lib.h>
@@ -10,27 +11,27 @@ namespace engine {
 
 namespace {
 
-struct Source {
-    const QByteArray& file;
-    qsizetype at = 0;
-};
+    struct Source {
+        const QByteArray& file;
+        qsizetype at = 0;
+    };
 
-int read_from(GifFileType* gif, GifByteType* into, int wanted)
-{
-    auto* source = static_cast<Source*>(gif->UserData);
-    qsizetype count = std::min<qsizetype>(wanted, source->file.size() - source->at);
-    std::memcpy(into, source->file.constData() + source->at, size_t(count));
-    source->at += count;
-    return int(count);
-}
-
-struct CloseGif {
-    void operator()(GifFileType* gif) const
+    int read_from(GifFileType* gif, GifByteType* into, int wanted)
     {
-        int error = 0;
-        DGifCloseFile(gif, &error);
+        auto* source = static_cast<Source*>(gif->UserData);
+        qsizetype count = std::min<qsizetype>(wanted, source->file.size() - source->at);
+        std::memcpy(into, source->file.constData() + source->at, size_t(count));
+        source->at += count;
+        return int(count);
     }
-};
+
+    struct CloseGif {
+        void operator()(GifFileType* gif) const
+        {
+            int error = 0;
+            DGifCloseFile(gif, &error);
+        }
+    };
 
 } // namespace
 
@@ -72,9 +73,11 @@ QImage decode_gif(const QByteArray& file)
         int left = std::max(0, place.Left);
         int right = std::min(image.width(), place.Left + place.Width);
         if (right <= left) continue;
-        const GifByteType* from = frame.RasterBits + size_t(y) * size_t(place.Width) + size_t(left - place.Left);
+        const GifByteType* from
+            = frame.RasterBits + size_t(y) * size_t(place.Width) + size_t(left - place.Left);
         uchar* to = image.scanLine(row) + left;
-        for (int x = 0; x < right - left; ++x) to[x] = from[x] < table.size() ? from[x] : uchar(screen_colour);
+        for (int x = 0; x < right - left; ++x)
+            to[x] = from[x] < table.size() ? from[x] : uchar(screen_colour);
     }
     return image;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF pictures decoded to 8-bit indexed images: a quarter of the memory of the
 // 32-bit images Qt's own reader makes, which matters for the large background.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <engine/qt/picture_store.h>
 
 #include <engine/qt/gif_decoder.h>
@@ -27,111 +28,112 @@ QByteArray picture_bytes(const Picture& picture)
 
 namespace {
 
-std::optional<std::string> g_undecodable;
+    std::optional<std::string> g_undecodable;
 
-QImage decode(const Picture& picture, QSize size)
-{
-    QImage image;
-    QByteArray file = picture_bytes(picture);
-    if (file.startsWith("GIF")) {
-        // Kept indexed at its own size: the painter expands only what it draws.
-        image = decode_gif(file);
-        if (!image.isNull() && (!size.isValid() || image.size() == size)) return image;
-    } else {
-        QBuffer buffer(&file);
-        QImageReader reader(&buffer);
-        if (size.isValid()) reader.setScaledSize(size);
-        image = reader.read();
-    }
-    if (image.isNull()) {
-        if (!g_undecodable) g_undecodable = picture.resource;
-        return image;
-    }
-    if (image.size() != size && size.isValid())
-        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // One of the two formats the raster painter blends fastest.
-    QImage::Format fast = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    return image.format() == fast ? image : image.convertToFormat(fast);
-}
-
-// Decoded copies by file and size, most recently used last.
-class DecodedPictures {
-public:
-    QImage get(const Picture& picture, QSize size)
+    QImage decode(const Picture& picture, QSize size)
     {
-        Key key { picture.resource, size.width(), size.height() };
-        // Every repaint asks for each picture it draws: found by hash, not by a walk.
-        if (auto found = m_index.find(key); found != m_index.end()) {
-            m_entries.splice(m_entries.end(), m_entries, found->second);
-            return m_entries.back().second;
+        QImage image;
+        QByteArray file = picture_bytes(picture);
+        if (file.startsWith("GIF")) {
+            // Kept indexed at its own size: the painter expands only what it draws.
+            image = decode_gif(file);
+            if (!image.isNull() && (!size.isValid() || image.size() == size)) return image;
+        } else {
+            QBuffer buffer(&file);
+            QImageReader reader(&buffer);
+            if (size.isValid()) reader.setScaledSize(size);
+            image = reader.read();
         }
-        // Carried decoded when the first frame draws it so: read in place, no copy.
-        auto carried = prerendered::picture(picture.resource, size);
-        QImage image = carried ? *carried : decode(picture, size);
-        if (!carried) prerendered::record_picture(picture.resource, size, image);
-        m_bytes += image.sizeInBytes();
-        m_entries.emplace_back(key, image);
-        m_index[key] = std::prev(m_entries.end());
-        while (m_bytes > m_budget && m_entries.size() > 1) {
-            m_bytes -= m_entries.front().second.sizeInBytes();
-            m_index.erase(m_entries.front().first);
-            m_entries.pop_front();
+        if (image.isNull()) {
+            if (!g_undecodable) g_undecodable = picture.resource;
+            return image;
         }
-        return image;
+        if (image.size() != size && size.isValid())
+            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // One of the two formats the raster painter blends fastest.
+        QImage::Format fast
+            = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        return image.format() == fast ? image : image.convertToFormat(fast);
     }
 
-    // A copy kept at `size`, if any, without counting as a use.
-    std::optional<QImage> find(const Picture& picture, QSize size) const
-    {
-        auto found = m_index.find(Key { picture.resource, size.width(), size.height() });
-        if (found == m_index.end()) return std::nullopt;
-        return found->second->second;
-    }
-
-    // The picture's own size, read once from its file's header.
-    QSize own_size(const Picture& picture)
-    {
-        auto [at, added] = m_own_sizes.try_emplace(picture.resource);
-        if (!added) return at->second;
-        if (auto carried = prerendered::own_size(picture.resource)) return at->second = *carried;
-        at->second = QImageReader(QString::fromStdString(picture.resource)).size();
-        prerendered::record_own_size(picture.resource, at->second);
-        return at->second;
-    }
-
-    DecodedPictureCount count() const { return { m_entries.size(), m_bytes }; }
-
-    void reset(qsizetype budget)
-    {
-        m_entries.clear();
-        m_index.clear();
-        m_bytes = 0;
-        m_budget = budget;
-    }
-
-private:
-    using Key = std::tuple<std::string, int, int>;
-    // Enough for the background, a board, a chooser column, the cards and their faces.
-    qsizetype m_budget = 8 * 1024 * 1024;
-    struct KeyHash {
-        size_t operator()(const Key& key) const
+    // Decoded copies by file and size, most recently used last.
+    class DecodedPictures {
+    public:
+        QImage get(const Picture& picture, QSize size)
         {
-            auto [file, width, height] = key;
-            return std::hash<std::string>()(file)
-                ^ (size_t(uint32_t(width)) << 32 | uint32_t(height)) * 0x9E3779B97F4A7C15u;
+            Key key { picture.resource, size.width(), size.height() };
+            // Every repaint asks for each picture it draws: found by hash, not by a walk.
+            if (auto found = m_index.find(key); found != m_index.end()) {
+                m_entries.splice(m_entries.end(), m_entries, found->second);
+                return m_entries.back().second;
+            }
+            // Carried decoded when the first frame draws it so: read in place, no copy.
+            auto carried = prerendered::picture(picture.resource, size);
+            QImage image = carried ? *carried : decode(picture, size);
+            if (!carried) prerendered::record_picture(picture.resource, size, image);
+            m_bytes += image.sizeInBytes();
+            m_entries.emplace_back(key, image);
+            m_index[key] = std::prev(m_entries.end());
+            while (m_bytes > m_budget && m_entries.size() > 1) {
+                m_bytes -= m_entries.front().second.sizeInBytes();
+                m_index.erase(m_entries.front().first);
+                m_entries.pop_front();
+            }
+            return image;
         }
-    };
-    std::list<std::pair<Key, QImage>> m_entries;
-    std::unordered_map<Key, std::list<std::pair<Key, QImage>>::iterator, KeyHash> m_index;
-    std::map<std::string, QSize> m_own_sizes;
-    qsizetype m_bytes = 0;
-};
 
-DecodedPictures& decoded_pictures()
-{
-    static DecodedPictures pictures;
-    return pictures;
-}
+        // A copy kept at `size`, if any, without counting as a use.
+        std::optional<QImage> find(const Picture& picture, QSize size) const
+        {
+            auto found = m_index.find(Key { picture.resource, size.width(), size.height() });
+            if (found == m_index.end()) return std::nullopt;
+            return found->second->second;
+        }
+
+        // The picture's own size, read once from its file's header.
+        QSize own_size(const Picture& picture)
+        {
+            auto [at, added] = m_own_sizes.try_emplace(picture.resource);
+            if (!added) return at->second;
+            if (auto carried = prerendered::own_size(picture.resource)) return at->second = *carried;
+            at->second = QImageReader(QString::fromStdString(picture.resource)).size();
+            prerendered::record_own_size(picture.resource, at->second);
+            return at->second;
+        }
+
+        DecodedPictureCount count() const { return { m_entries.size(), m_bytes }; }
+
+        void reset(qsizetype budget)
+        {
+            m_entries.clear();
+            m_index.clear();
+            m_bytes = 0;
+            m_budget = budget;
+        }
+
+    private:
+        using Key = std::tuple<std::string, int, int>;
+        // Enough for the background, a board, a chooser column, the cards and their faces.
+        qsizetype m_budget = 8 * 1024 * 1024;
+        struct KeyHash {
+            size_t operator()(const Key& key) const
+            {
+                auto [file, width, height] = key;
+                return std::hash<std::string>()(file)
+                    ^ (size_t(uint32_t(width)) << 32 | uint32_t(height)) * 0x9E3779B97F4A7C15u;
+            }
+        };
+        std::list<std::pair<Key, QImage>> m_entries;
+        std::unordered_map<Key, std::list<std::pair<Key, QImage>>::iterator, KeyHash> m_index;
+        std::map<std::string, QSize> m_own_sizes;
+        qsizetype m_bytes = 0;
+    };
+
+    DecodedPictures& decoded_pictures()
+    {
+        static DecodedPictures pictures;
+        return pictures;
+    }
 
 } // namespace
 

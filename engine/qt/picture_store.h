@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoded pictures: each embedded file is decoded the first time it is drawn, at the
 // size it is drawn at, and one decoded copy serves every control that shows it so.
 #pragma once

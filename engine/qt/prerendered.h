@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window's first frame draws, drawn once at build by the very code that
 // draws it at run time and carried in the program: the pictures decoded at the
 // sizes they are drawn at, and the captions' pixels and fitted sizes at device

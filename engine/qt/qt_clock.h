@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real time for the real window: each running timer of the form is a QTimer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays short sounds on the desktop's sound server (PulseAudio, or PipeWire's
 // PulseAudio service), by file name, on a thread of its own: nothing it does can
 // hold up a frame. The connection is opened for a burst of sounds and closed two

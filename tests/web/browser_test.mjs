@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in headless Chromium, as a person uses it: its first frame and the card
 // cursor against the desktop driver's shots, a round with pointer events (one of
 // them touch), a press shown pressed and cancelled, the pointer's hand, a card

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every scenario script that needs no drawing, through the desktop driver and the
 // Node driver: both must print the very same standard output, standard error and
 // exit status, byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one scenario script through a driver started by Node and checks what it
 // printed, by the rules of tests/scenario_runner.cpp:
 //   #= LINE        the next line the driver must print on standard output

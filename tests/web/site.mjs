@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the browser tests and the benchmark share: a static server for the built
 // site on loopback, and headless Chromium from Debian.
 import http from 'node:http';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application icon a desktop shows in its menus, docks and software
 // centres: the window icon's red pen, lying from the upper right down to its
 // tip at the lower left, drawn smooth and rounded with light from the upper
@@ -16,52 +17,52 @@ namespace pm {
 
 namespace {
 
-// Pen coordinates run along x, tip at -20, cap end at +20.5; the barrel is
-// 10 units thick (y from -5 to +5, +y being the shaded side once turned).
-constexpr double barrel_half = 5.0;
+    // Pen coordinates run along x, tip at -20, cap end at +20.5; the barrel is
+    // 10 units thick (y from -5 to +5, +y being the shaded side once turned).
+    constexpr double barrel_half = 5.0;
 
-QPainterPath silhouette()
-{
-    QPainterPath path;
-    path.moveTo(-20.3, 0);
-    path.quadTo(-20.3, -0.9, -19.2, -1.4);  // the rounded writing point
-    path.lineTo(-12, -barrel_half);
-    path.lineTo(18, -barrel_half);
-    path.quadTo(20.8, -barrel_half, 20.8, -2.2);
-    path.lineTo(20.8, 2.2);
-    path.quadTo(20.8, barrel_half, 18, barrel_half);
-    path.lineTo(-12, barrel_half);
-    path.lineTo(-19.2, 1.4);
-    path.quadTo(-20.3, 0.9, -20.3, 0);
-    path.closeSubpath();
-    return path;
-}
+    QPainterPath silhouette()
+    {
+        QPainterPath path;
+        path.moveTo(-20.3, 0);
+        path.quadTo(-20.3, -0.9, -19.2, -1.4); // the rounded writing point
+        path.lineTo(-12, -barrel_half);
+        path.lineTo(18, -barrel_half);
+        path.quadTo(20.8, -barrel_half, 20.8, -2.2);
+        path.lineTo(20.8, 2.2);
+        path.quadTo(20.8, barrel_half, 18, barrel_half);
+        path.lineTo(-12, barrel_half);
+        path.lineTo(-19.2, 1.4);
+        path.quadTo(-20.3, 0.9, -20.3, 0);
+        path.closeSubpath();
+        return path;
+    }
 
-// A gradient across the pen's thickness: lit on top, shaded underneath.
-QLinearGradient across(double top, double bottom, const QColor& light, const QColor& mid, const QColor& dark)
-{
-    QLinearGradient g(0, top, 0, bottom);
-    g.setColorAt(0, light);
-    g.setColorAt(0.45, mid);
-    g.setColorAt(1, dark);
-    return g;
-}
+    // A gradient across the pen's thickness: lit on top, shaded underneath.
+    QLinearGradient across(
+        double top, double bottom, const QColor& light, const QColor& mid, const QColor& dark)
+    {
+        QLinearGradient g(0, top, 0, bottom);
+        g.setColorAt(0, light);
+        g.setColorAt(0.45, mid);
+        g.setColorAt(1, dark);
+        return g;
+    }
 
-void turn_into_place(QPainter& p, int size, double scale)
-{
-    p.translate(size / 2.0, size / 2.0);
-    p.rotate(-45);
-    p.scale(scale, scale);
-}
+    void turn_into_place(QPainter& p, int size, double scale)
+    {
+        p.translate(size / 2.0, size / 2.0);
+        p.rotate(-45);
+        p.scale(scale, scale);
+    }
 
 } // namespace
 
 QImage draw_app_icon(int size)
 {
-    if (size < 16)
-        throw std::invalid_argument("the application icon is drawn at 16 pixels or more");
-    const bool detailed = size >= 32;  // a shadow, a gleam and soft gradients
-    const bool clipped = size >= 22;   // the clip is lost below this
+    if (size < 16) throw std::invalid_argument("the application icon is drawn at 16 pixels or more");
+    const bool detailed = size >= 32; // a shadow, a gleam and soft gradients
+    const bool clipped = size >= 22; // the clip is lost below this
     // The turned pen spans (41 + 10) / sqrt(2) = 36 units; what is left is margin.
     const double scale = size / (detailed ? 41.0 : size > 16 ? 39.5 : 42.0);
 
@@ -89,7 +90,8 @@ QImage draw_app_icon(int size)
             s.setBrush(QColor(0, 0, 0, 85));
             s.drawPath(silhouette());
         }
-        p.drawImage(QRect(0, 0, size, size), shade.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        p.drawImage(QRect(0, 0, size, size),
+            shade.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
 
     p.save();
@@ -99,12 +101,14 @@ QImage draw_app_icon(int size)
     p.setPen(Qt::NoPen);
 
     // The nib: a silver cone with a dark writing point.
-    p.setBrush(detailed ? QBrush(across(-barrel_half, barrel_half, silver_light, silver, silver_dark)) : QBrush(silver));
+    p.setBrush(detailed ? QBrush(across(-barrel_half, barrel_half, silver_light, silver, silver_dark))
+                        : QBrush(silver));
     p.drawRect(QRectF(-21, -barrel_half, 10, 2 * barrel_half));
     p.setBrush(QColor(30, 30, 35));
     p.drawEllipse(QRectF(-21.5, -2.1, 5, 4.2));
     // The grip ring between nib and barrel.
-    p.setBrush(detailed ? QBrush(across(-barrel_half, barrel_half, QColor(200, 200, 205), QColor(140, 140, 148), QColor(80, 80, 88)))
+    p.setBrush(detailed ? QBrush(across(-barrel_half, barrel_half, QColor(200, 200, 205),
+                   QColor(140, 140, 148), QColor(80, 80, 88)))
                         : QBrush(QColor(128, 128, 128)));
     p.drawRect(QRectF(-12.5, -barrel_half, 3.5, 2 * barrel_half));
     // The barrel, and the cap end in a deeper red.
@@ -114,7 +118,8 @@ QImage draw_app_icon(int size)
         p.setBrush(red_dark);
         p.drawRect(QRectF(-9, 1.8, 23, barrel_half - 1.8));
     }
-    p.setBrush(detailed ? QBrush(across(-barrel_half, barrel_half, cap_light, QColor(185, 10, 16), cap_dark)) : QBrush(red_dark));
+    p.setBrush(detailed ? QBrush(across(-barrel_half, barrel_half, cap_light, QColor(185, 10, 16), cap_dark))
+                        : QBrush(red_dark));
     p.drawRect(QRectF(14, -barrel_half, 8, 2 * barrel_half));
     if (detailed) {
         // A band where the cap meets the barrel.
@@ -134,7 +139,7 @@ QImage draw_app_icon(int size)
     p.setClipping(false);
 
     // The outline, thick enough to hold the shape at small sizes.
-    const double pixel = 1.0 / scale;  // one pixel in pen units
+    const double pixel = 1.0 / scale; // one pixel in pen units
     p.setPen(QPen(outline_colour, std::max(0.75, pixel), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(body);

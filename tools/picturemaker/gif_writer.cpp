@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "writers.h"
 
 #include <gif_lib.h>
@@ -9,21 +10,20 @@ namespace pm {
 
 namespace {
 
-int palette_size_for(std::size_t colours)
-{
-    int size = 2;
-    while (std::size_t(size) < colours)
-        size *= 2;
-    return size;
-}
-
-void check(int status, GifFileType* gif, const char* step)
-{
-    if (status == GIF_ERROR) {
-        const int code = gif ? gif->Error : 0;
-        throw std::runtime_error(std::string("GIF ") + step + " failed: " + GifErrorString(code));
+    int palette_size_for(std::size_t colours)
+    {
+        int size = 2;
+        while (std::size_t(size) < colours) size *= 2;
+        return size;
     }
-}
+
+    void check(int status, GifFileType* gif, const char* step)
+    {
+        if (status == GIF_ERROR) {
+            const int code = gif ? gif->Error : 0;
+            throw std::runtime_error(std::string("GIF ") + step + " failed: " + GifErrorString(code));
+        }
+    }
 
 } // namespace
 
@@ -39,19 +39,18 @@ void write_gif(const IndexedImage& image, const QString& path, bool gif89)
     std::vector<GifColorType> colours(table_size);
     for (int i = 0; i < table_size; ++i) {
         const QRgb c = image.palette[std::min<std::size_t>(i, image.palette.size() - 1)];
-        colours[i] = {GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c))};
+        colours[i] = { GifByteType(qRed(c)), GifByteType(qGreen(c)), GifByteType(qBlue(c)) };
     }
 
     int error = 0;
     GifFileType* gif = EGifOpenFileName(path.toLocal8Bit().constData(), false, &error);
-    if (!gif)
-        throw std::runtime_error("cannot open " + path.toStdString() + ": " + GifErrorString(error));
+    if (!gif) throw std::runtime_error("cannot open " + path.toStdString() + ": " + GifErrorString(error));
     ColorMapObject* map = GifMakeMapObject(table_size, colours.data());
     try {
         EGifSetGifVersion(gif, gif89);
         check(EGifPutScreenDesc(gif, image.width, image.height, 8, 0, map), gif, "screen");
         if (image.transparent_index >= 0) {
-            GraphicsControlBlock control{};
+            GraphicsControlBlock control {};
             control.DisposalMode = DISPOSAL_UNSPECIFIED;
             control.UserInputFlag = false;
             control.DelayTime = 0;
@@ -106,7 +105,8 @@ IndexedImage quantise_with_transparency(const QImage& source)
     int map_size = 255;
     std::vector<GifColorType> map(256);
     if (GifQuantizeBuffer(unsigned(w), unsigned(h), &map_size, red.data(), green.data(), blue.data(),
-                          out.data(), map.data()) == GIF_ERROR)
+            out.data(), map.data())
+        == GIF_ERROR)
         throw std::runtime_error("colour quantisation failed");
 
     // Keep only the colours the picture uses, each once, then the transparent entry.
@@ -116,23 +116,21 @@ IndexedImage quantise_with_transparency(const QImage& source)
     std::vector<int> remap(256, -1);
     result.pixels.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (!opaque[i])
-            continue;
+        if (!opaque[i]) continue;
         const int old = std::min<int>(out[i], map_size - 1);
         if (remap[std::size_t(old)] < 0) {
-            const QRgb colour = qRgb(map[std::size_t(old)].Red, map[std::size_t(old)].Green, map[std::size_t(old)].Blue);
+            const QRgb colour
+                = qRgb(map[std::size_t(old)].Red, map[std::size_t(old)].Green, map[std::size_t(old)].Blue);
             const auto same = std::find(result.palette.begin(), result.palette.end(), colour);
             remap[std::size_t(old)] = int(same - result.palette.begin());
-            if (same == result.palette.end())
-                result.palette.push_back(colour);
+            if (same == result.palette.end()) result.palette.push_back(colour);
         }
         result.pixels[i] = std::uint8_t(remap[std::size_t(old)]);
     }
     result.transparent_index = int(result.palette.size());
-    result.palette.push_back(qRgb(64, 144, 64));  // shown only by a reader that ignores transparency
+    result.palette.push_back(qRgb(64, 144, 64)); // shown only by a reader that ignores transparency
     for (std::size_t i = 0; i < n; ++i)
-        if (!opaque[i])
-            result.pixels[i] = std::uint8_t(result.transparent_index);
+        if (!opaque[i]) result.pixels[i] = std::uint8_t(result.transparent_index);
     return result;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // murvane-picturemaker OUTDIR [--sheet contact-sheet.png] [--only NAME...]
 // murvane-picturemaker [OUTDIR] [--app-icons ICONDIR] [--web-icons ICONDIR]
 //
@@ -25,8 +26,9 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: murvane-picturemaker OUTDIR [--sheet contact-sheet.png] [--only FILE...]\n"
-                         "       murvane-picturemaker [OUTDIR] [--app-icons ICONDIR] [--web-icons ICONDIR]\n");
+    std::fprintf(stderr,
+        "usage: murvane-picturemaker OUTDIR [--sheet contact-sheet.png] [--only FILE...]\n"
+        "       murvane-picturemaker [OUTDIR] [--app-icons ICONDIR] [--web-icons ICONDIR]\n");
     return 2;
 }
 
@@ -34,8 +36,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
     QString out_dir, sheet_path, app_icon_dir, web_icon_dir;
@@ -56,16 +57,13 @@ int main(int argc, char** argv)
             out_dir = args[i];
     }
     bool icons_only = !app_icon_dir.isEmpty() || !web_icon_dir.isEmpty();
-    if (out_dir.isEmpty() && (!icons_only || !sheet_path.isEmpty() || !only.isEmpty()))
-        return usage();
+    if (out_dir.isEmpty() && (!icons_only || !sheet_path.isEmpty() || !only.isEmpty())) return usage();
 
     try {
         // The application icon as icon-N.png in `dir`, in every size of `sizes`.
         auto write_icons = [](const QString& dir, const auto& sizes) {
-            if (dir.isEmpty())
-                return;
-            if (!QDir().mkpath(dir))
-                throw std::runtime_error("cannot create " + dir.toStdString());
+            if (dir.isEmpty()) return;
+            if (!QDir().mkpath(dir)) throw std::runtime_error("cannot create " + dir.toStdString());
             for (const int size : sizes) {
                 const QString path = QString("%1/icon-%2.png").arg(dir).arg(size);
                 if (!pm::draw_app_icon(size).save(path, "PNG"))
@@ -75,19 +73,16 @@ int main(int argc, char** argv)
         };
         write_icons(app_icon_dir, pm::app_icon_sizes);
         write_icons(web_icon_dir, pm::web_icon_sizes);
-        if (icons_only && out_dir.isEmpty())
-            return 0;
+        if (icons_only && out_dir.isEmpty()) return 0;
         pm::load_fonts();
-        if (!QDir().mkpath(out_dir))
-            throw std::runtime_error("cannot create " + out_dir.toStdString());
+        if (!QDir().mkpath(out_dir)) throw std::runtime_error("cannot create " + out_dir.toStdString());
         const std::vector<pm::Picture> pictures = pm::catalogue();
         for (const pm::Picture& picture : pictures) {
-            if (!only.isEmpty() && !only.contains(picture.file))
-                continue;
+            if (!only.isEmpty() && !only.contains(picture.file)) continue;
             picture.write(out_dir + "/" + picture.file);
         }
         std::printf("%zu pictures in %s\n", only.isEmpty() ? pictures.size() : std::size_t(only.size()),
-                    qPrintable(out_dir));
+            qPrintable(out_dir));
         if (!sheet_path.isEmpty()) {
             pm::write_contact_sheet(pictures, out_dir, sheet_path);
             std::printf("contact sheet %s\n", qPrintable(sheet_path));

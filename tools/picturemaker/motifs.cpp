@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "motifs.h"
 
 #include "paint.h"
@@ -13,107 +14,102 @@ namespace pm {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+    constexpr double pi = 3.14159265358979323846;
 
-// A smooth closed or open curve through the points (Catmull-Rom as cubic Béziers).
-QPainterPath smooth_curve(const std::vector<QPointF>& pts, bool closed)
-{
-    QPainterPath path;
-    const int n = int(pts.size());
-    if (n < 2)
+    // A smooth closed or open curve through the points (Catmull-Rom as cubic Béziers).
+    QPainterPath smooth_curve(const std::vector<QPointF>& pts, bool closed)
+    {
+        QPainterPath path;
+        const int n = int(pts.size());
+        if (n < 2) return path;
+        auto at = [&](int i) {
+            if (closed) return pts[std::size_t((i % n + n) % n)];
+            return pts[std::size_t(std::clamp(i, 0, n - 1))];
+        };
+        path.moveTo(pts[0]);
+        const int segments = closed ? n : n - 1;
+        for (int i = 0; i < segments; ++i) {
+            const QPointF p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+            path.cubicTo(p1 + (p2 - p0) / 6.0, p2 - (p3 - p1) / 6.0, p2);
+        }
+        if (closed) path.closeSubpath();
         return path;
-    auto at = [&](int i) {
-        if (closed)
-            return pts[std::size_t((i % n + n) % n)];
-        return pts[std::size_t(std::clamp(i, 0, n - 1))];
-    };
-    path.moveTo(pts[0]);
-    const int segments = closed ? n : n - 1;
-    for (int i = 0; i < segments; ++i) {
-        const QPointF p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
-        path.cubicTo(p1 + (p2 - p0) / 6.0, p2 - (p3 - p1) / 6.0, p2);
     }
-    if (closed)
-        path.closeSubpath();
-    return path;
-}
 
-// A tapering shape along a curve: `width0` at the start, `width1` at the end.
-QPainterPath taper(const std::vector<QPointF>& pts, double width0, double width1)
-{
-    const QPainterPath spine = smooth_curve(pts, false);
-    std::vector<QPointF> left, right;
-    const int steps = 24;
-    for (int i = 0; i <= steps; ++i) {
-        const double t = double(i) / steps;
-        const QPointF p = spine.pointAtPercent(t);
-        const double angle = spine.angleAtPercent(t) * pi / 180.0;
-        const QPointF normal(-std::sin(angle), -std::cos(angle));  // Qt angles run counter-clockwise
-        const double w = (width0 + (width1 - width0) * t) / 2;
-        left.push_back(p + normal * w);
-        right.push_back(p - normal * w);
+    // A tapering shape along a curve: `width0` at the start, `width1` at the end.
+    QPainterPath taper(const std::vector<QPointF>& pts, double width0, double width1)
+    {
+        const QPainterPath spine = smooth_curve(pts, false);
+        std::vector<QPointF> left, right;
+        const int steps = 24;
+        for (int i = 0; i <= steps; ++i) {
+            const double t = double(i) / steps;
+            const QPointF p = spine.pointAtPercent(t);
+            const double angle = spine.angleAtPercent(t) * pi / 180.0;
+            const QPointF normal(-std::sin(angle), -std::cos(angle)); // Qt angles run counter-clockwise
+            const double w = (width0 + (width1 - width0) * t) / 2;
+            left.push_back(p + normal * w);
+            right.push_back(p - normal * w);
+        }
+        QPainterPath shape;
+        shape.moveTo(left.front());
+        for (const QPointF& q : left) shape.lineTo(q);
+        for (auto it = right.rbegin(); it != right.rend(); ++it) shape.lineTo(*it);
+        shape.closeSubpath();
+        return shape;
     }
-    QPainterPath shape;
-    shape.moveTo(left.front());
-    for (const QPointF& q : left)
-        shape.lineTo(q);
-    for (auto it = right.rbegin(); it != right.rend(); ++it)
-        shape.lineTo(*it);
-    shape.closeSubpath();
-    return shape;
-}
 
-QPainterPath ellipse_at(const QPointF& c, double rx, double ry, double degrees)
-{
-    QPainterPath e;
-    e.addEllipse(QPointF(0, 0), rx, ry);
-    QTransform t;
-    t.translate(c.x(), c.y());
-    t.rotate(degrees);
-    return t.map(e);
-}
+    QPainterPath ellipse_at(const QPointF& c, double rx, double ry, double degrees)
+    {
+        QPainterPath e;
+        e.addEllipse(QPointF(0, 0), rx, ry);
+        QTransform t;
+        t.translate(c.x(), c.y());
+        t.rotate(degrees);
+        return t.map(e);
+    }
 
-// One petal pointing up from the origin to (0, -1), cupped at the tip.
-QPainterPath petal_path(double fatness)
-{
-    QPainterPath p;
-    p.moveTo(0, 0);
-    p.cubicTo(-fatness, -0.15, -fatness * 1.25, -0.85, -0.28, -1.0);
-    p.quadTo(0, -1.07, 0.28, -1.0);
-    p.cubicTo(fatness * 1.25, -0.85, fatness, -0.15, 0, 0);
-    return p;
-}
+    // One petal pointing up from the origin to (0, -1), cupped at the tip.
+    QPainterPath petal_path(double fatness)
+    {
+        QPainterPath p;
+        p.moveTo(0, 0);
+        p.cubicTo(-fatness, -0.15, -fatness * 1.25, -0.85, -0.28, -1.0);
+        p.quadTo(0, -1.07, 0.28, -1.0);
+        p.cubicTo(fatness * 1.25, -0.85, fatness, -0.15, 0, 0);
+        return p;
+    }
 
-QPainterPath placed(const QPainterPath& unit, const QPointF& at, double scale, double degrees)
-{
-    QTransform t;
-    t.translate(at.x(), at.y());
-    t.rotate(degrees);
-    t.scale(scale, scale);
-    return t.map(unit);
-}
+    QPainterPath placed(const QPainterPath& unit, const QPointF& at, double scale, double degrees)
+    {
+        QTransform t;
+        t.translate(at.x(), at.y());
+        t.rotate(degrees);
+        t.scale(scale, scale);
+        return t.map(unit);
+    }
 
-void draw_leaf(QPainter& p, const QPointF& base, double length, double degrees)
-{
-    QPainterPath leaf;
-    leaf.moveTo(0, 0);
-    leaf.cubicTo(-0.38, -0.25, -0.30, -0.75, 0, -1.0);
-    leaf.cubicTo(0.30, -0.75, 0.38, -0.25, 0, 0);
-    const QPainterPath shape = placed(leaf, base, length, degrees);
-    const QRectF b = shape.boundingRect();
-    QLinearGradient shade(b.topLeft(), b.bottomRight());
-    shade.setColorAt(0, QColor(120, 200, 70));
-    shade.setColorAt(1, QColor(30, 120, 40));
-    p.setPen(QPen(QColor(20, 80, 25), length * 0.04));
-    p.setBrush(shade);
-    p.drawPath(shape);
-    QPainterPath rib;
-    rib.moveTo(0, -0.05);
-    rib.quadTo(0.04, -0.5, 0, -0.9);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(20, 90, 30, 200), length * 0.035, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(placed(rib, base, length, degrees));
-}
+    void draw_leaf(QPainter& p, const QPointF& base, double length, double degrees)
+    {
+        QPainterPath leaf;
+        leaf.moveTo(0, 0);
+        leaf.cubicTo(-0.38, -0.25, -0.30, -0.75, 0, -1.0);
+        leaf.cubicTo(0.30, -0.75, 0.38, -0.25, 0, 0);
+        const QPainterPath shape = placed(leaf, base, length, degrees);
+        const QRectF b = shape.boundingRect();
+        QLinearGradient shade(b.topLeft(), b.bottomRight());
+        shade.setColorAt(0, QColor(120, 200, 70));
+        shade.setColorAt(1, QColor(30, 120, 40));
+        p.setPen(QPen(QColor(20, 80, 25), length * 0.04));
+        p.setBrush(shade);
+        p.drawPath(shape);
+        QPainterPath rib;
+        rib.moveTo(0, -0.05);
+        rib.quadTo(0.04, -0.5, 0, -0.9);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(20, 90, 30, 200), length * 0.035, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(placed(rib, base, length, degrees));
+    }
 
 } // namespace
 
@@ -221,50 +217,52 @@ void draw_rearing_horse(QPainter& p, const QRectF& box, const QColor& coat, cons
 {
     // Drawn in a 100 x 100 square, facing left, standing on its hind legs:
     // one smooth outline for the near side, the far legs behind it.
-    QPainterPath body = smooth_curve({
-        {13, 21}, {16, 24.5}, {22, 24}, {28, 22}, {32, 25},                // muzzle, chin, throat
-        {35, 32}, {36, 38},                                                // front of the neck, chest
-        {30, 37}, {24, 38}, {20, 43}, {19, 49}, {20, 52}, {24, 51},        // near foreleg, raised and bent
-        {24, 46}, {28, 43}, {36, 45},
-        {42, 55}, {49, 64}, {55, 70},                                      // belly
-        {54, 78}, {50, 87}, {47, 94}, {46, 97}, {53, 97},                  // near hind leg
-        {55, 90}, {59, 81}, {64, 76}, {70, 70},
-        {74, 62}, {73, 53}, {68, 45},                                      // buttock, croup
-        {61, 37}, {53, 28}, {47, 20},                                      // back, withers
-        {40, 14}, {35, 8}, {31, 6.5}, {26, 8}, {20, 12}, {15, 17},        // crest, poll, face
-    }, true);
-    body.addPath(taper({{31, 8}, {31, 1}}, 4.5, 1.0));                     // ear
+    QPainterPath body = smooth_curve(
+        {
+            { 13, 21 }, { 16, 24.5 }, { 22, 24 }, { 28, 22 }, { 32, 25 }, // muzzle, chin, throat
+            { 35, 32 }, { 36, 38 }, // front of the neck, chest
+            { 30, 37 }, { 24, 38 }, { 20, 43 }, { 19, 49 }, { 20, 52 },
+            { 24, 51 }, // near foreleg, raised and bent
+            { 24, 46 }, { 28, 43 }, { 36, 45 }, { 42, 55 }, { 49, 64 }, { 55, 70 }, // belly
+            { 54, 78 }, { 50, 87 }, { 47, 94 }, { 46, 97 }, { 53, 97 }, // near hind leg
+            { 55, 90 }, { 59, 81 }, { 64, 76 }, { 70, 70 }, { 74, 62 }, { 73, 53 },
+            { 68, 45 }, // buttock, croup
+            { 61, 37 }, { 53, 28 }, { 47, 20 }, // back, withers
+            { 40, 14 }, { 35, 8 }, { 31, 6.5 }, { 26, 8 }, { 20, 12 }, { 15, 17 }, // crest, poll, face
+        },
+        true);
+    body.addPath(taper({ { 31, 8 }, { 31, 1 } }, 4.5, 1.0)); // ear
     body.setFillRule(Qt::WindingFill);
     body = body.simplified();
 
     QPainterPath far_legs;
     far_legs.setFillRule(Qt::WindingFill);
-    far_legs.addPath(taper({{40, 48}, {32, 50}, {28, 56}, {28, 63}}, 7.5, 4.5));  // far foreleg
-    far_legs.addPath(taper({{64, 70}, {66, 80}, {61, 89}, {59, 96}}, 9, 4.5));    // far hind leg
+    far_legs.addPath(taper({ { 40, 48 }, { 32, 50 }, { 28, 56 }, { 28, 63 } }, 7.5, 4.5)); // far foreleg
+    far_legs.addPath(taper({ { 64, 70 }, { 66, 80 }, { 61, 89 }, { 59, 96 } }, 9, 4.5)); // far hind leg
     far_legs = far_legs.simplified();
 
     QPainterPath hooves;
-    hooves.addPath(ellipse_at({20.5, 51.5}, 3.2, 2.0, -20));
-    hooves.addPath(ellipse_at({28, 63.5}, 2.8, 2.0, 0));
-    hooves.addPath(ellipse_at({49.5, 97}, 3.8, 2.0, 0));
-    hooves.addPath(ellipse_at({59, 96.5}, 3.2, 2.0, 0));
+    hooves.addPath(ellipse_at({ 20.5, 51.5 }, 3.2, 2.0, -20));
+    hooves.addPath(ellipse_at({ 28, 63.5 }, 2.8, 2.0, 0));
+    hooves.addPath(ellipse_at({ 49.5, 97 }, 3.8, 2.0, 0));
+    hooves.addPath(ellipse_at({ 59, 96.5 }, 3.2, 2.0, 0));
 
     QPainterPath mane;
     mane.setFillRule(Qt::WindingFill);
-    mane.addPath(taper({{33, 7}, {40, 9}, {46, 13}, {52, 17}}, 6, 1.5));
-    mane.addPath(taper({{37, 11}, {44, 16}, {50, 21}, {55, 24}}, 6, 1.5));
-    mane.addPath(taper({{41, 17}, {48, 23}, {54, 28}, {58, 31}}, 6, 1.5));
-    mane.addPath(taper({{31, 7}, {27, 8}, {24, 11}}, 3.5, 1.0));  // forelock
+    mane.addPath(taper({ { 33, 7 }, { 40, 9 }, { 46, 13 }, { 52, 17 } }, 6, 1.5));
+    mane.addPath(taper({ { 37, 11 }, { 44, 16 }, { 50, 21 }, { 55, 24 } }, 6, 1.5));
+    mane.addPath(taper({ { 41, 17 }, { 48, 23 }, { 54, 28 }, { 58, 31 } }, 6, 1.5));
+    mane.addPath(taper({ { 31, 7 }, { 27, 8 }, { 24, 11 } }, 3.5, 1.0)); // forelock
     QPainterPath tail;
     tail.setFillRule(Qt::WindingFill);
-    tail.addPath(taper({{70, 49}, {79, 52}, {85, 62}, {88, 78}}, 8, 2));
-    tail.addPath(taper({{71, 52}, {78, 59}, {80, 70}, {83, 84}}, 7, 1.5));
-    tail.addPath(taper({{70, 50}, {80, 50}, {88, 56}, {93, 66}}, 6, 1.5));
+    tail.addPath(taper({ { 70, 49 }, { 79, 52 }, { 85, 62 }, { 88, 78 } }, 8, 2));
+    tail.addPath(taper({ { 71, 52 }, { 78, 59 }, { 80, 70 }, { 83, 84 } }, 7, 1.5));
+    tail.addPath(taper({ { 70, 50 }, { 80, 50 }, { 88, 56 }, { 93, 66 } }, 6, 1.5));
 
     p.save();
     p.setTransform(QTransform::fromScale(box.width() / 100.0, box.height() / 100.0)
-                       * QTransform::fromTranslate(box.left(), box.top()),
-                   true);
+            * QTransform::fromTranslate(box.left(), box.top()),
+        true);
     const double line = 1.4;
     QPainterPath hair = mane.united(tail).simplified();
     QLinearGradient hair_shade(20, 0, 90, 90);
@@ -291,8 +289,8 @@ void draw_rearing_horse(QPainter& p, const QRectF& box, const QColor& coat, cons
     // The mane's strands, drawn over the neck.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(coat.darker(140), 0.8, Qt::SolidLine, Qt::RoundCap));
-    p.drawPath(smooth_curve({{38, 10}, {45, 15}, {51, 20}}, false));
-    p.drawPath(smooth_curve({{76, 55}, {82, 64}, {85, 76}}, false));
+    p.drawPath(smooth_curve({ { 38, 10 }, { 45, 15 }, { 51, 20 } }, false));
+    p.drawPath(smooth_curve({ { 76, 55 }, { 82, 64 }, { 85, 76 } }, false));
     p.restore();
 }
 
@@ -302,16 +300,16 @@ void draw_tree(QPainter& p, const QRectF& box)
 {
     p.save();
     p.setTransform(QTransform::fromScale(box.width() / 100.0, box.height() / 100.0)
-                       * QTransform::fromTranslate(box.left(), box.top()),
-                   true);
+            * QTransform::fromTranslate(box.left(), box.top()),
+        true);
     // Trunk with two branches into the crown.
     QPainterPath trunk;
     trunk.setFillRule(Qt::WindingFill);
-    trunk.addPath(taper({{50, 100}, {50, 75}, {50, 52}}, 16, 9));
-    trunk.addPath(taper({{50, 66}, {40, 56}, {34, 48}}, 6, 3));
-    trunk.addPath(taper({{50, 62}, {60, 54}, {66, 46}}, 6, 3));
-    trunk.addPath(taper({{50, 100}, {42, 100}}, 6, 2));
-    trunk.addPath(taper({{50, 100}, {59, 100}}, 6, 2));
+    trunk.addPath(taper({ { 50, 100 }, { 50, 75 }, { 50, 52 } }, 16, 9));
+    trunk.addPath(taper({ { 50, 66 }, { 40, 56 }, { 34, 48 } }, 6, 3));
+    trunk.addPath(taper({ { 50, 62 }, { 60, 54 }, { 66, 46 } }, 6, 3));
+    trunk.addPath(taper({ { 50, 100 }, { 42, 100 } }, 6, 2));
+    trunk.addPath(taper({ { 50, 100 }, { 59, 100 } }, 6, 2));
     QLinearGradient bark(40, 0, 60, 0);
     bark.setColorAt(0, QColor(150, 95, 45));
     bark.setColorAt(1, QColor(95, 55, 20));
@@ -320,15 +318,23 @@ void draw_tree(QPainter& p, const QRectF& box)
     p.drawPath(trunk.simplified());
 
     // The crown: overlapping round clumps of leaves, lit from the top left.
-    struct Clump { double x, y, r; };
+    struct Clump {
+        double x, y, r;
+    };
     const Clump clumps[] = {
-        {50, 40, 26}, {30, 44, 17}, {70, 44, 17}, {38, 26, 18}, {62, 26, 18},
-        {50, 16, 17}, {26, 32, 13}, {74, 32, 13}, {50, 52, 16},
+        { 50, 40, 26 },
+        { 30, 44, 17 },
+        { 70, 44, 17 },
+        { 38, 26, 18 },
+        { 62, 26, 18 },
+        { 50, 16, 17 },
+        { 26, 32, 13 },
+        { 74, 32, 13 },
+        { 50, 52, 16 },
     };
     QPainterPath crown;
     crown.setFillRule(Qt::WindingFill);
-    for (const Clump& k : clumps)
-        crown.addEllipse(QPointF(k.x, k.y), k.r, k.r);
+    for (const Clump& k : clumps) crown.addEllipse(QPointF(k.x, k.y), k.r, k.r);
     crown = crown.simplified();
     QRadialGradient leaves(38, 20, 60);
     leaves.setColorAt(0, QColor(120, 210, 70));
@@ -355,8 +361,8 @@ void draw_cardinal(QPainter& p, const QRectF& box)
 {
     p.save();
     p.setTransform(QTransform::fromScale(box.width() / 100.0, box.height() / 100.0)
-                       * QTransform::fromTranslate(box.left(), box.top()),
-                   true);
+            * QTransform::fromTranslate(box.left(), box.top()),
+        true);
     const QColor red(220, 25, 25), darkRed(150, 10, 15), outline(90, 0, 5);
 
     // Twig under the bird.
@@ -365,12 +371,14 @@ void draw_cardinal(QPainter& p, const QRectF& box)
     p.setPen(QPen(QColor(100, 60, 25), 2.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(70, 78), QPointF(82, 68));
 
-    QPainterPath tail = taper({{58, 62}, {72, 74}, {84, 90}}, 12, 9);
+    QPainterPath tail = taper({ { 58, 62 }, { 72, 74 }, { 84, 90 } }, 12, 9);
     QPainterPath bird;
     bird.setFillRule(Qt::WindingFill);
-    bird.addPath(smooth_curve({{30, 42}, {40, 32}, {58, 40}, {68, 56}, {62, 70}, {46, 74}, {32, 64}, {27, 52}}, true));
-    bird.addPath(ellipse_at({34, 33}, 13, 12, 0));                         // head
-    bird.addPath(taper({{36, 24}, {44, 14}, {52, 8}}, 12, 1.5));           // crest
+    bird.addPath(smooth_curve(
+        { { 30, 42 }, { 40, 32 }, { 58, 40 }, { 68, 56 }, { 62, 70 }, { 46, 74 }, { 32, 64 }, { 27, 52 } },
+        true));
+    bird.addPath(ellipse_at({ 34, 33 }, 13, 12, 0)); // head
+    bird.addPath(taper({ { 36, 24 }, { 44, 14 }, { 52, 8 } }, 12, 1.5)); // crest
     bird = bird.simplified();
 
     p.setPen(QPen(outline, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -388,16 +396,17 @@ void draw_cardinal(QPainter& p, const QRectF& box)
     p.drawPath(bird);
 
     // Wing folded along the back.
-    QPainterPath wing = smooth_curve({{44, 46}, {56, 44}, {68, 58}, {70, 68}, {58, 64}, {47, 56}}, true);
+    QPainterPath wing
+        = smooth_curve({ { 44, 46 }, { 56, 44 }, { 68, 58 }, { 70, 68 }, { 58, 64 }, { 47, 56 } }, true);
     p.setBrush(darkRed);
     p.drawPath(wing);
     p.setPen(QPen(QColor(110, 5, 10), 1.0, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(smooth_curve({{50, 52}, {60, 55}, {66, 63}}, false));
+    p.drawPath(smooth_curve({ { 50, 52 }, { 60, 55 }, { 66, 63 } }, false));
 
     // Black mask around the beak and the eye.
     QPainterPath mask;
-    mask.addPath(ellipse_at({26, 38}, 8, 7, 20));
+    mask.addPath(ellipse_at({ 26, 38 }, 8, 7, 20));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(25, 15, 15));
     p.drawPath(mask.intersected(bird));
@@ -445,47 +454,50 @@ QPainterPath star_path(const QPointF& centre, double outer_radius, double inner_
 
 namespace {
 
-QPainterPath unit_heart()
-{
-    QPainterPath h;
-    h.moveTo(0, 0.47);
-    h.cubicTo(-0.30, 0.24, -0.50, 0.05, -0.50, -0.17);
-    h.cubicTo(-0.50, -0.36, -0.37, -0.48, -0.25, -0.48);
-    h.cubicTo(-0.12, -0.48, -0.03, -0.40, 0, -0.27);
-    h.cubicTo(0.03, -0.40, 0.12, -0.48, 0.25, -0.48);
-    h.cubicTo(0.37, -0.48, 0.50, -0.36, 0.50, -0.17);
-    h.cubicTo(0.50, 0.05, 0.30, 0.24, 0, 0.47);
-    h.closeSubpath();
-    return h;
-}
+    QPainterPath unit_heart()
+    {
+        QPainterPath h;
+        h.moveTo(0, 0.47);
+        h.cubicTo(-0.30, 0.24, -0.50, 0.05, -0.50, -0.17);
+        h.cubicTo(-0.50, -0.36, -0.37, -0.48, -0.25, -0.48);
+        h.cubicTo(-0.12, -0.48, -0.03, -0.40, 0, -0.27);
+        h.cubicTo(0.03, -0.40, 0.12, -0.48, 0.25, -0.48);
+        h.cubicTo(0.37, -0.48, 0.50, -0.36, 0.50, -0.17);
+        h.cubicTo(0.50, 0.05, 0.30, 0.24, 0, 0.47);
+        h.closeSubpath();
+        return h;
+    }
 
-QPainterPath unit_diamond()
-{
-    QPainterPath d;
-    d.moveTo(0, -0.5);
-    d.quadTo(0.14, -0.16, 0.40, 0);
-    d.quadTo(0.14, 0.16, 0, 0.5);
-    d.quadTo(-0.14, 0.16, -0.40, 0);
-    d.quadTo(-0.14, -0.16, 0, -0.5);
-    d.closeSubpath();
-    return d;
-}
+    QPainterPath unit_diamond()
+    {
+        QPainterPath d;
+        d.moveTo(0, -0.5);
+        d.quadTo(0.14, -0.16, 0.40, 0);
+        d.quadTo(0.14, 0.16, 0, 0.5);
+        d.quadTo(-0.14, 0.16, -0.40, 0);
+        d.quadTo(-0.14, -0.16, 0, -0.5);
+        d.closeSubpath();
+        return d;
+    }
 
-// Fills a pip shape with a lit gradient, a darker rim and a small shine.
-void paint_glossy(QPainter& p, const QPainterPath& shape, const QColor& colour, const QPointF& shine, double size)
-{
-    const QRectF b = shape.boundingRect();
-    QRadialGradient g(b.center() - QPointF(b.width() * 0.2, b.height() * 0.25), std::max(b.width(), b.height()) * 0.8);
-    g.setColorAt(0, colour.lighter(135));
-    g.setColorAt(0.6, colour);
-    g.setColorAt(1, colour.darker(140));
-    p.setPen(QPen(colour.darker(190), std::max(0.9, size * 0.045), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(g);
-    p.drawPath(shape);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 150));
-    p.drawEllipse(shine, size * 0.09, size * 0.06);
-}
+    // Fills a pip shape with a lit gradient, a darker rim and a small shine.
+    void paint_glossy(
+        QPainter& p, const QPainterPath& shape, const QColor& colour, const QPointF& shine, double size)
+    {
+        const QRectF b = shape.boundingRect();
+        QRadialGradient g(
+            b.center() - QPointF(b.width() * 0.2, b.height() * 0.25), std::max(b.width(), b.height()) * 0.8);
+        g.setColorAt(0, colour.lighter(135));
+        g.setColorAt(0.6, colour);
+        g.setColorAt(1, colour.darker(140));
+        p.setPen(QPen(
+            colour.darker(190), std::max(0.9, size * 0.045), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(g);
+        p.drawPath(shape);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 150));
+        p.drawEllipse(shine, size * 0.09, size * 0.06);
+    }
 
 } // namespace
 
@@ -494,8 +506,7 @@ void draw_pip(QPainter& p, Pip pip, const QPointF& centre, double size, bool ups
     p.save();
     QTransform t;
     t.translate(centre.x(), centre.y());
-    if (upsideDown)
-        t.rotate(180);
+    if (upsideDown) t.rotate(180);
     t.scale(size, size);
     switch (pip) {
     case Pip::Diamond: {
@@ -509,12 +520,13 @@ void draw_pip(QPainter& p, Pip pip, const QPointF& centre, double size, bool ups
         break;
     }
     case Pip::Star: {
-        const QPainterPath shape = t.map(star_path({0, 0.04}, 0.54, 0.23));
+        const QPainterPath shape = t.map(star_path({ 0, 0.04 }, 0.54, 0.23));
         QRadialGradient g(centre, size * 0.5);
         g.setColorAt(0, QColor(255, 230, 90));
         g.setColorAt(0.55, colour);
         g.setColorAt(1, colour.darker(125));
-        p.setPen(QPen(colour.darker(170), std::max(0.9, size * 0.045), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(
+            colour.darker(170), std::max(0.9, size * 0.045), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(g);
         p.drawPath(shape);
         break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Motifs drawn with paths: the flowers, the horse, the tree and the bird of
 // the card backs, and the pips of the counting faces.
 #pragma once
@@ -26,11 +27,13 @@ void draw_tree(QPainter& p, const QRectF& box);
 void draw_cardinal(QPainter& p, const QRectF& box);
 
 // A five-pointed star centred at `centre`.
-QPainterPath star_path(const QPointF& centre, double outer_radius, double inner_radius, double turn_degrees = 0);
+QPainterPath star_path(
+    const QPointF& centre, double outer_radius, double inner_radius, double turn_degrees = 0);
 
 // Pips of the counting faces, `size` pixels tall, centred at `centre`.
 enum class Pip { Diamond, Heart, Star, Ball };
-void draw_pip(QPainter& p, Pip pip, const QPointF& centre, double size, bool upsideDown, const QColor& colour);
+void draw_pip(
+    QPainter& p, Pip pip, const QPointF& centre, double size, bool upsideDown, const QColor& colour);
 
 // A rounded frame: the band between the picture's edge and an inner rounded
 // rectangle, with a light inner line and a dark outer line.

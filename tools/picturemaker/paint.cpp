@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "paint.h"
 
 #include <QFontDatabase>
@@ -30,7 +31,7 @@ QColor mix(const QColor& a, const QColor& b, double t)
     t = std::clamp(t, 0.0, 1.0);
     auto lerp = [t](double x, double y) { return x + (y - x) * t; };
     return QColor::fromRgbF(float(lerp(a.redF(), b.redF())), float(lerp(a.greenF(), b.greenF())),
-                            float(lerp(a.blueF(), b.blueF())), float(lerp(a.alphaF(), b.alphaF())));
+        float(lerp(a.blueF(), b.blueF())), float(lerp(a.alphaF(), b.alphaF())));
 }
 
 // ---------------------------------------------------------------- noise
@@ -80,21 +81,20 @@ double Random::next()
 
 namespace {
 
-template <typename ColourAt>
-void paint_pixels(QImage& image, const QRect& rect, ColourAt colour_at)
-{
-    const QRect area = rect.intersected(image.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x)
-            line[x] = colour_at(x - rect.left(), y - rect.top()).rgba();
+    template<typename ColourAt> void paint_pixels(QImage& image, const QRect& rect, ColourAt colour_at)
+    {
+        const QRect area = rect.intersected(image.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x)
+                line[x] = colour_at(x - rect.left(), y - rect.top()).rgba();
+        }
     }
-}
 
 } // namespace
 
-void paint_wood(QImage& image, const QRect& rect, const QColor& dark, const QColor& light,
-               std::uint32_t seed, double ring_scale)
+void paint_wood(QImage& image, const QRect& rect, const QColor& dark, const QColor& light, std::uint32_t seed,
+    double ring_scale)
 {
     const Noise warp(seed), fibre(seed * 7 + 3);
     paint_pixels(image, rect, [&](int x, int y) {
@@ -109,7 +109,7 @@ void paint_wood(QImage& image, const QRect& rect, const QColor& dark, const QCol
 }
 
 void paint_marble(QImage& image, const QRect& rect, const QColor& base, const QColor& vein,
-                 std::uint32_t seed, double scale)
+    std::uint32_t seed, double scale)
 {
     const Noise turbulence(seed), cloud(seed * 31 + 11);
     paint_pixels(image, rect, [&](int x, int y) {
@@ -124,7 +124,7 @@ void paint_marble(QImage& image, const QRect& rect, const QColor& base, const QC
 }
 
 void paint_mottle(QImage& image, const QRect& rect, const QColor& light, const QColor& dark,
-                 std::uint32_t seed, double scale)
+    std::uint32_t seed, double scale)
 {
     const Noise blots(seed);
     paint_pixels(image, rect, [&](int x, int y) {
@@ -138,32 +138,31 @@ void paint_mottle(QImage& image, const QRect& rect, const QColor& light, const Q
 
 namespace {
 
-struct FontFile {
-    const char* path;
-    QString family;
-};
+    struct FontFile {
+        const char* path;
+        QString family;
+    };
 
-FontFile latin_file{"/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf", {}};
-FontFile naskh_file{"/usr/share/fonts/truetype/noto/NotoNaskhArabic-Bold.ttf", {}};
-FontFile arabic_sans_file{"/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf", {}};
+    FontFile latin_file { "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf", {} };
+    FontFile naskh_file { "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Bold.ttf", {} };
+    FontFile arabic_sans_file { "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf", {} };
 
-void load(FontFile& file)
-{
-    const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(file.path));
-    if (id < 0)
-        throw std::runtime_error(std::string("font file missing: ") + file.path);
-    file.family = QFontDatabase::applicationFontFamilies(id).value(0);
-}
+    void load(FontFile& file)
+    {
+        const int id = QFontDatabase::addApplicationFont(QString::fromUtf8(file.path));
+        if (id < 0) throw std::runtime_error(std::string("font file missing: ") + file.path);
+        file.family = QFontDatabase::applicationFontFamilies(id).value(0);
+    }
 
-QFont bold_font(const FontFile& file, int pixelSize)
-{
-    QFont font(file.family);
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging));
-    return font;
-}
+    QFont bold_font(const FontFile& file, int pixelSize)
+    {
+        QFont font(file.family);
+        font.setPixelSize(pixelSize);
+        font.setBold(true);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging));
+        return font;
+    }
 
 } // namespace
 
@@ -181,7 +180,7 @@ QFont arabic_sans_bold(int pixelSize) { return bold_font(arabic_sans_file, pixel
 QFont credit_font(int pixelSize)
 {
     QFont font = bold_font(naskh_file, pixelSize);
-    font.setFamilies({naskh_file.family, latin_file.family});
+    font.setFamilies({ naskh_file.family, latin_file.family });
     font.setStyleStrategy(QFont::PreferAntialias);
     return font;
 }
@@ -213,8 +212,7 @@ QPainterPath text_path(const QString& text, const QFont& font, Qt::LayoutDirecti
 QPainterPath fit_path(const QPainterPath& path, const QRectF& box)
 {
     const QRectF ink = path.boundingRect();
-    if (ink.isEmpty())
-        return path;
+    if (ink.isEmpty()) return path;
     const double scale = std::min(box.width() / ink.width(), box.height() / ink.height());
     QTransform t;
     t.translate(box.center().x(), box.center().y());
@@ -244,9 +242,6 @@ void paint_text(QPainter& painter, const QPainterPath& path, const TextStyle& st
     painter.restore();
 }
 
-QString credit_line()
-{
-    return QString::fromUtf8("إعداد: أ/ Orvessin");
-}
+QString credit_line() { return QString::fromUtf8("إعداد: أ/ Orvessin"); }
 
 } // namespace pm

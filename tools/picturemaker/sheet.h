@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contact sheet: every picture as written, labelled with its file name and
 // the control members that carry it, for a person to look over.
 #pragma once
@@ -10,6 +11,7 @@
 
 namespace pm {
 
-void write_contact_sheet(const std::vector<Picture>& pictures, const QString& folder, const QString& sheet_path);
+void write_contact_sheet(
+    const std::vector<Picture>& pictures, const QString& folder, const QString& sheet_path);
 
 } // namespace pm

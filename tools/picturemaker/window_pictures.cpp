@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own pictures (background and icon), the rose of the face
 // holders, the gold star of the star grid, and the question picture.
 
@@ -29,9 +30,14 @@ IndexedImage draw_background()
         image.palette.push_back(c.rgb());
     }
     static const int bayer[8][8] = {
-        {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26}, {12, 44, 4, 36, 14, 46, 6, 38},
-        {60, 28, 52, 20, 62, 30, 54, 22}, {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
-        {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21},
+        { 0, 32, 8, 40, 2, 34, 10, 42 },
+        { 48, 16, 56, 24, 50, 18, 58, 26 },
+        { 12, 44, 4, 36, 14, 46, 6, 38 },
+        { 60, 28, 52, 20, 62, 30, 54, 22 },
+        { 3, 35, 11, 43, 1, 33, 9, 41 },
+        { 51, 19, 59, 27, 49, 17, 57, 25 },
+        { 15, 47, 7, 39, 13, 45, 5, 37 },
+        { 63, 31, 55, 23, 61, 29, 53, 21 },
     };
     image.pixels.resize(std::size_t(image.width) * image.height);
     for (int y = 0; y < image.height; ++y) {
@@ -49,59 +55,59 @@ IndexedImage draw_background()
 
 namespace {
 
-// A red pen lying from the upper right down to its tip at the lower left,
-// drawn along the x axis and turned into place.
-QImage pen_icon(int size)
-{
-    QImage image = canvas(size, size);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, size > 16);
-    const double s = size / (size > 16 ? 35.0 : 38.0);  // the small pen keeps a pixel clear of the edges
-    p.translate(size / 2.0, size / 2.0);
-    p.rotate(-45);
-    p.scale(s, s);
-    // Along x: tip at -19, cap end at +19; the barrel is 8 units thick.
-    const QColor black(0, 0, 0), darkRed(128, 0, 0), red(255, 0, 0), silver(192, 192, 192), white(255, 255, 255),
-        grey(128, 128, 128);
-    QPainterPath nib;
-    nib.moveTo(-19.5, 0);
-    nib.lineTo(-11, -4);
-    nib.lineTo(-11, 4);
-    nib.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(silver);
-    p.drawPath(nib);
-    p.setBrush(black);
-    p.drawRect(QRectF(-20, -1.2, 4, 2.4));         // the writing point
-    p.setBrush(grey);
-    p.drawRect(QRectF(-12, -4.5, 3, 9));           // the grip ring
-    p.setBrush(red);
-    p.drawRect(QRectF(-9, -4.5, 24, 9));           // the barrel
-    p.setBrush(darkRed);
-    p.drawRect(QRectF(-9, 1.5, 24, 3));            // its shaded side
-    p.drawRoundedRect(QRectF(13, -4.5, 7, 9), 2.5, 2.5);  // the cap end
-    p.setBrush(white);
-    p.drawRect(QRectF(-7, -3.2, 17, 1.4));         // a gleam of light
-    p.setBrush(silver);
-    p.drawRect(QRectF(4, -6.0, 11, 1.8));          // the clip
-    p.setPen(QPen(black, size > 16 ? 1.0 : 1.4));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath outline;
-    outline.moveTo(-19.5, 0);
-    outline.lineTo(-12, -4.5);
-    outline.lineTo(19, -4.5);
-    outline.quadTo(20.5, -4.5, 20.5, -2);
-    outline.lineTo(20.5, 2);
-    outline.quadTo(20.5, 4.5, 19, 4.5);
-    outline.lineTo(-12, 4.5);
-    outline.closeSubpath();
-    p.drawPath(outline);
-    return image;
-}
+    // A red pen lying from the upper right down to its tip at the lower left,
+    // drawn along the x axis and turned into place.
+    QImage pen_icon(int size)
+    {
+        QImage image = canvas(size, size);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, size > 16);
+        const double s = size / (size > 16 ? 35.0 : 38.0); // the small pen keeps a pixel clear of the edges
+        p.translate(size / 2.0, size / 2.0);
+        p.rotate(-45);
+        p.scale(s, s);
+        // Along x: tip at -19, cap end at +19; the barrel is 8 units thick.
+        const QColor black(0, 0, 0), darkRed(128, 0, 0), red(255, 0, 0), silver(192, 192, 192),
+            white(255, 255, 255), grey(128, 128, 128);
+        QPainterPath nib;
+        nib.moveTo(-19.5, 0);
+        nib.lineTo(-11, -4);
+        nib.lineTo(-11, 4);
+        nib.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(silver);
+        p.drawPath(nib);
+        p.setBrush(black);
+        p.drawRect(QRectF(-20, -1.2, 4, 2.4)); // the writing point
+        p.setBrush(grey);
+        p.drawRect(QRectF(-12, -4.5, 3, 9)); // the grip ring
+        p.setBrush(red);
+        p.drawRect(QRectF(-9, -4.5, 24, 9)); // the barrel
+        p.setBrush(darkRed);
+        p.drawRect(QRectF(-9, 1.5, 24, 3)); // its shaded side
+        p.drawRoundedRect(QRectF(13, -4.5, 7, 9), 2.5, 2.5); // the cap end
+        p.setBrush(white);
+        p.drawRect(QRectF(-7, -3.2, 17, 1.4)); // a gleam of light
+        p.setBrush(silver);
+        p.drawRect(QRectF(4, -6.0, 11, 1.8)); // the clip
+        p.setPen(QPen(black, size > 16 ? 1.0 : 1.4));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath outline;
+        outline.moveTo(-19.5, 0);
+        outline.lineTo(-12, -4.5);
+        outline.lineTo(19, -4.5);
+        outline.quadTo(20.5, -4.5, 20.5, -2);
+        outline.lineTo(20.5, 2);
+        outline.quadTo(20.5, 4.5, 19, 4.5);
+        outline.lineTo(-12, 4.5);
+        outline.closeSubpath();
+        p.drawPath(outline);
+        return image;
+    }
 
 } // namespace
 
-std::vector<QImage> draw_icon() { return {pen_icon(32), pen_icon(16)}; }
+std::vector<QImage> draw_icon() { return { pen_icon(32), pen_icon(16) }; }
 
 // ---------------------------------------------------------------- rose and star
 
@@ -146,11 +152,12 @@ QImage draw_question()
     paper.setColorAt(1, QColor(255, 240, 205));
     p.fillRect(image.rect(), paper);
 
-    TextStyle ask{QColor(20, 50, 150)};
+    TextStyle ask { QColor(20, 50, 150) };
     ask.halo_width = 2;
-    paint_text(p, fit_path(text_path(QString::fromUtf8("كم كرة هنا؟"), naskh_bold(80), Qt::RightToLeft),
-                         QRectF(30, 10, 194, 54)),
-              ask);
+    paint_text(p,
+        fit_path(text_path(QString::fromUtf8("كم كرة هنا؟"), naskh_bold(80), Qt::RightToLeft),
+            QRectF(30, 10, 194, 54)),
+        ask);
 
     // The tilted card with a group of three and a group of seven balls.
     p.save();
@@ -165,20 +172,21 @@ QImage draw_question()
     p.drawRoundedRect(card, 12, 12);
     const QColor ball_colour(35, 35, 40);
     const double ball = 26;
-    const QPointF three[] = {{-68, -12}, {-42, -12}, {-55, 12}};
-    for (const QPointF& c : three)
-        draw_pip(p, Pip::Ball, c, ball, false, ball_colour);
+    const QPointF three[] = { { -68, -12 }, { -42, -12 }, { -55, 12 } };
+    for (const QPointF& c : three) draw_pip(p, Pip::Ball, c, ball, false, ball_colour);
     p.setPen(QPen(QColor(40, 130, 50, 150), 2, Qt::DashLine));
     p.drawLine(QPointF(-18, -50), QPointF(-18, 50));
-    const QPointF seven[] = {{14, -13}, {40, -13}, {66, -13}, {1, 13}, {27, 13}, {53, 13}, {79, 13}};
-    for (const QPointF& c : seven)
-        draw_pip(p, Pip::Ball, c, ball, false, ball_colour);
+    const QPointF seven[]
+        = { { 14, -13 }, { 40, -13 }, { 66, -13 }, { 1, 13 }, { 27, 13 }, { 53, 13 }, { 79, 13 } };
+    for (const QPointF& c : seven) draw_pip(p, Pip::Ball, c, ball, false, ball_colour);
     p.restore();
 
-    TextStyle credit{QColor(90, 60, 20)};
+    TextStyle credit { QColor(90, 60, 20) };
     credit.halo_width = 0;
     credit.shadow = Qt::transparent;
-    paint_text(p, fit_path(text_path(credit_line(), credit_font(40), Qt::RightToLeft), QRectF(60, 226, 134, 20)), credit);
+    paint_text(p,
+        fit_path(text_path(credit_line(), credit_font(40), Qt::RightToLeft), QRectF(60, 226, 134, 20)),
+        credit);
     return image;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoders for the four picture formats the window carries.
 #pragma once
 
@@ -22,8 +23,8 @@ struct IndexedImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
-    std::vector<QRgb> palette;  // at most 256 entries
-    int transparent_index = -1;  // -1: none
+    std::vector<QRgb> palette; // at most 256 entries
+    int transparent_index = -1; // -1: none
 };
 
 // GIF87a (no transparency) or GIF89a with a Graphic Control Extension naming
