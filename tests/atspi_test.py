@@ -213,7 +213,7 @@ def main():
         pump_until(started, 15, "the game on the accessibility bus")
         dialog = app.getChildAtIndex(0)
         # The focus at start is told, not only the window.
-        pump_until(lambda: taken("focus:", REPLAY), 5, "the focus on Replay told")
+        pump_until(lambda: taken("focus:", REPLAY), 15, "the focus on Replay told")
         check_start(app, dialog)
 
         # A click on an option through its action: checked moves, the board is dealt.

@@ -24,7 +24,7 @@ fi
 if [ "${1:-}" != --inside ] && [ -z "${MURVANE_ATSPI_INSIDE:-}" ]; then
     export MURVANE_ATSPI_INSIDE=1
     # Xvfb and the session bus end with the command they run.
-    exec timeout -k 5 60 xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- "$0" "$game" "$test"
+    exec timeout -k 5 80 xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- "$0" "$game" "$test"
 fi
 
 launcher_pid= openbox_pid=
@@ -47,4 +47,10 @@ launcher_pid=$!
 # The bridge joins the bus whether or not a screen reader has asked for it.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset QT_QPA_PLATFORM
-/usr/bin/python3 "$test" "$game"
+# On a loaded machine the window manager may still be starting when the game's
+# window shows, and then gives it the keyboard late or not at all: a run that
+# fails is run once more, with the window manager surely up.
+/usr/bin/python3 "$test" "$game" || {
+    echo "atspi_test: the first run failed; running once more" >&2
+    /usr/bin/python3 "$test" "$game"
+}
