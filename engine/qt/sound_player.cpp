@@ -151,7 +151,7 @@ void SoundPlayer::run(std::vector<std::string> files, std::string application_na
 {
     for (const std::string& file : files) m_sounds[file] = decode_wav(read_file(file), sample_rate);
 
-    const pa_sample_spec spec { PA_SAMPLE_S16LE, uint32_t(sample_rate), 1 };
+    const pa_sample_spec format { PA_SAMPLE_S16LE, uint32_t(sample_rate), 1 };
     pa_buffer_attr buffer;
     buffer.maxlength = uint32_t(-1);
     buffer.tlength = target_buffer_bytes;
@@ -179,7 +179,7 @@ void SoundPlayer::run(std::vector<std::string> files, std::string application_na
         if (!stream) {
             // A local server answers within a millisecond or two.
             stream = pulse.new_stream(nullptr, application_name.c_str(), PA_STREAM_PLAYBACK, nullptr,
-                "Game sounds", &spec, nullptr, &buffer, &error);
+                "Game sounds", &format, nullptr, &buffer, &error);
             if (!stream) {
                 unreachable = true;
                 continue;
