@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <engine/control_cast.h>
 #include <engine/form.h>
 
 #include <engine/verify.h>
@@ -341,7 +342,7 @@ void Form::select_option(int step)
     for (Control* stop : tab_stops())
         if (stop->control_class() == ControlClass::OptionButton) group.push_back(stop);
     if (std::find(group.begin(), group.end(), m_focus) == group.end()) return;
-    auto* next = static_cast<OptionButton*>(step_round(group, m_focus, step));
+    auto* next = &control_cast<OptionButton>(*step_round(group, m_focus, step));
     set_focus(next);
     next->set_value(true);
 }

@@ -2,6 +2,7 @@
 // The forms engine's own contract, on a small window made for each test: events,
 // presses, option groups, timers on the virtual clock, focus and error handling.
 #include <engine/control_array.h>
+#include <engine/control_cast.h>
 #include <engine/convert.h>
 #include <engine/form.h>
 #include <engine/properties.h>
@@ -73,14 +74,14 @@ struct SmallWindow {
         control.set_left(left), control.set_top(top), control.set_width(width), control.set_height(height);
     }
 
-    CommandButton& front() { return static_cast<CommandButton&>(form.single("Front")); }
-    CommandButton& hidden() { return static_cast<CommandButton&>(form.single("Hidden")); }
+    CommandButton& front() { return control_cast<CommandButton>(form.single("Front")); }
+    CommandButton& hidden() { return control_cast<CommandButton>(form.single("Hidden")); }
     OptionButton& option(int k)
     {
-        return static_cast<OptionButton&>(form.single("Option" + std::to_string(k)));
+        return control_cast<OptionButton>(form.single("Option" + std::to_string(k)));
     }
-    Label& tick() { return static_cast<Label&>(form.single("Tick")); }
-    Timer& fast() { return static_cast<Timer&>(form.single("Fast")); }
+    Label& tick() { return control_cast<Label>(form.single("Tick")); }
+    Timer& fast() { return control_cast<Timer>(form.single("Fast")); }
 
     Form form { "Test" };
     VirtualClock clock { form };

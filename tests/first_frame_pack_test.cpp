@@ -3,6 +3,7 @@
 // engine/qt/prerendered): it draws the window as live drawing does, serves only what
 // it carries, and a damaged pack carries nothing rather than something wrong.
 #include <app/first_frame_pack.h>
+#include <engine/control_cast.h>
 #include <engine/qt/form_painter.h>
 #include <engine/qt/picture_store.h>
 #include <engine/qt/prerendered.h>
@@ -99,8 +100,9 @@ TEST_F(FirstFramePack, DrawsAsLiveDrawingDoes)
 // A caption set at run time is not in the pack: it is drawn live, exactly.
 TEST_F(FirstFramePack, DrawsCaptionsItDoesNotCarryLive)
 {
-    window.run_as_event(
-        [this] { static_cast<engine::OptionButton&>(window.single("Option1")).set_caption("Set caption"); });
+    window.run_as_event([this] {
+        engine::control_cast<engine::OptionButton>(window.single("Option1")).set_caption("Set caption");
+    });
     auto [live, carried] = live_and_carried(1.0);
     QRect option = engine::to_pixels(window.single("Option1").rect()).toAlignedRect();
     EXPECT_EQ(largest_difference(live.copy(option), carried.copy(option)), 0);

@@ -3,6 +3,7 @@
 // order they fall due, an interval of 0 stops one, and unloading stops them all.
 // Nothing here measures time: each test runs the event loop until what it waits
 // for has happened, with a generous limit so that a fault fails rather than hangs.
+#include <engine/control_cast.h>
 #include <engine/form.h>
 #include <engine/qt/qt_clock.h>
 
@@ -48,7 +49,7 @@ protected:
         form.bind("Never_Timer", [this](int16_t) { log.push_back("Never"); });
         form.bind("Fast_Timer", [this](int16_t) {
             log.push_back("Fast");
-            if (count("Fast") == 3) static_cast<engine::Timer&>(form.single("Fast")).set_interval(0);
+            if (count("Fast") == 3) engine::control_cast<engine::Timer>(form.single("Fast")).set_interval(0);
         });
     }
 

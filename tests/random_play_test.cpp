@@ -2,6 +2,7 @@
 // Long seeded runs of random clicks, keys and waits through the engine, checking the
 // game's invariants after every event. A failure prints the seed and the events up to
 // the first one that broke an invariant, as a script for the scenario driver.
+#include <engine/control_cast.h>
 #include <game/game_window.h>
 #include <window/board.h>
 
@@ -159,8 +160,8 @@ private:
 
     bool selected(int set) const
     {
-        return static_cast<engine::OptionButton*>(m_window.find("Option" + std::to_string(set), std::nullopt))
-            ->value();
+        return engine::control_cast<engine::OptionButton>(m_window.single("Option" + std::to_string(set)))
+            .value();
     }
 
     // For each set, the columns of its visible stars; a row must fill from the left.
