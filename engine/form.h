@@ -196,6 +196,7 @@ private:
     std::vector<Control*> board_cards() const;
     bool on_board(const Control&) const;
     void toggle_board();
+    void enter_board();
     void leave_board();
     void move_cursor(Key);
     void put_cursor(Control*);

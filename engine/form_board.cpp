@@ -72,10 +72,7 @@ void Form::focus_on(Control& control)
         set_focus(&control);
         leave_board();
     } else if (on_board(control)) {
-        if (!m_in_board) {
-            m_in_board = true;
-            if (m_focus) invalidate(m_focus->rect());
-        }
+        enter_board();
         m_cursor_spot = centre_of(control);
         if (m_cursor == &control) return focus_moved();
         put_cursor(&control);
@@ -86,11 +83,18 @@ void Form::toggle_board()
 {
     if (m_in_board) return leave_board();
     if (!m_board) return;
-    m_in_board = true;
-    if (m_focus) invalidate(m_focus->rect());
+    enter_board();
     m_cursor = nullptr;
     settle_cursor();
     if (!m_cursor) focus_moved();
+}
+
+// The keyboard moves into the board: the focused control no longer shows its frame.
+void Form::enter_board()
+{
+    if (m_in_board) return;
+    m_in_board = true;
+    if (m_focus) invalidate(m_focus->rect());
 }
 
 void Form::leave_board()

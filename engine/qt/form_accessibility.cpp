@@ -32,11 +32,12 @@ namespace {
 
     // One control of the form, which has no QObject of its own. It can be pressed,
     // as a click does, and a control the keyboard reaches can be given the focus.
-    class ControlAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+    // What the window's own children share: they have no QObject and no children,
+    // and their parent is the window.
+    class ChildOfWindow : public QAccessibleInterface {
     public:
-        ControlAccessible(FormView& view, Control& control)
+        explicit ChildOfWindow(FormView& view)
             : m_view(view)
-            , m_control(control)
         {
         }
 
@@ -52,6 +53,18 @@ namespace {
         int childCount() const override { return 0; }
         int indexOfChild(const QAccessibleInterface*) const override { return -1; }
         void setText(QAccessible::Text, const QString&) override { }
+
+    protected:
+        FormView& m_view;
+    };
+
+    class ControlAccessible final : public ChildOfWindow, public QAccessibleActionInterface {
+    public:
+        ControlAccessible(FormView& view, Control& control)
+            : ChildOfWindow(view)
+            , m_control(control)
+        {
+        }
 
         void* interface_cast(QAccessible::InterfaceType type) override
         {
@@ -143,32 +156,16 @@ namespace {
         Control& control() const { return m_control; }
 
     private:
-        FormView& m_view;
         Control& m_control;
     };
 
     // Where the window says the moments of play: a notification, shown each time it
     // has something new to say. (Qt has no announcement event before 6.8; a screen
     // reader speaks a notification as it comes into sight.)
-    class AnnouncerAccessible final : public QAccessibleInterface {
+    class AnnouncerAccessible final : public ChildOfWindow {
     public:
-        explicit AnnouncerAccessible(FormView& view)
-            : m_view(view)
-        {
-        }
+        using ChildOfWindow::ChildOfWindow;
 
-        bool isValid() const override { return true; }
-        QObject* object() const override { return nullptr; }
-        QWindow* window() const override { return m_view.windowHandle(); }
-        QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-        QAccessibleInterface* parent() const override
-        {
-            return QAccessible::queryAccessibleInterface(&m_view);
-        }
-        QAccessibleInterface* child(int) const override { return nullptr; }
-        int childCount() const override { return 0; }
-        int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-        void setText(QAccessible::Text, const QString&) override { }
         QString text(QAccessible::Text kind) const override
         {
             return kind == QAccessible::Name ? m_said : QString();
@@ -185,7 +182,6 @@ namespace {
         void say(const QString& words) { m_said = words; }
 
     private:
-        FormView& m_view;
         QString m_said;
     };
 
