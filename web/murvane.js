@@ -12,15 +12,17 @@
 
   let core = null;   // the exported C functions
   let frame = null;  // what the core last said to draw
-  let running = false;
+  let running = false; // the window is on the screen and takes the person's input
+  let started = false; // the core runs the window: input goes to it, not to `waiting`
+  let waiting = [];    // what the person did before the core started, in order
   let ready = false; // pictures and faces of the first frame are in: drawing may start
-  const pictures = new Map(); // file name -> loaded HTMLImageElement, or a promise of it
+  const pictures = new Map(); // file name -> a decoded picture, or the promise of one
 
   // -- Pictures, fonts and colours as the desktop painter has them.
 
   function picture(file) {
     const known = pictures.get(file);
-    if (known instanceof HTMLImageElement) return known;
+    if (known && !(known instanceof Promise)) return known;
     if (!known) {
       const image = new Image();
       image.src = 'pictures/' + file;
@@ -208,7 +210,7 @@
     line(r, t, r, b);
     line(r, b, l, b);
     const room = [x + 6, y + 2, w - 12, h - 4];
-    const pixels = fittedPixels(button.font, button.caption, room[2]);
+    const pixels = fittedPixels(button.font, button.caption, captionRoom(button));
     if (pressed) room[0] += 1, room[1] += 1;
     drawCaption(button, room, 'center', pixels);
     if (focused(button)) drawFocus(button.box, button.back);
@@ -218,6 +220,14 @@
   // keeps clear of the focus frame on the far side too.
   const markSize = 12;
   const optionText = ([x, y, w, h]) => [x + 6, y, w - 6 - (5 + markSize + 3), h];
+
+  // The width a control's caption is fitted to.
+  function captionRoom(control) {
+    const width = control.box[2];
+    if (control.kind === 'button') return width - 12;
+    if (control.kind === 'option') return optionText(control.box)[2];
+    return width;
+  }
 
   function drawOption(option, pixels) {
     const [x, y, w, h] = option.box;
@@ -246,7 +256,7 @@
     const [x, y, w, h] = label.box;
     context.fillStyle = rgb(label.back);
     context.fillRect(x, y, w, h);
-    drawCaption(label, label.box, 'left', fittedPixels(label.font, label.caption, w));
+    drawCaption(label, label.box, 'left', fittedPixels(label.font, label.caption, captionRoom(label)));
   }
 
   // The keyboard's card cursor: a broad yellow frame with a dark line inside it,
@@ -303,7 +313,7 @@
     if (background) context.drawImage(background, 0, 0);
     // The options share one size of caption: the largest at which each one fits.
     const options = frame.controls.filter((c) => c.kind === 'option');
-    const optionPixels = Math.min(...options.map((o) => fittedPixels(o.font, o.caption, optionText(o.box)[2])));
+    const optionPixels = Math.min(...options.map((o) => fittedPixels(o.font, o.caption, captionRoom(o))));
     for (const control of frame.controls) {
       if (control.kind === 'image') drawImage(control);
       else if (control.kind === 'button') drawButton(control);
@@ -322,6 +332,8 @@
 
   function fail(report) {
     running = false;
+    started = false;
+    waiting = [];
     document.getElementById('report').textContent = report;
     show(failedScreen);
     document.getElementById('restart').focus();
@@ -334,6 +346,7 @@
     if (frame.state === 'failed') return fail(frame.report);
     if (frame.state === 'unloaded') {
       running = false;
+      started = false;
       show(closedScreen);
       document.getElementById('again').focus();
       return;
@@ -343,6 +356,10 @@
 
   function act(work) {
     if (!running) return;
+    if (!started) {
+      waiting.push(work);
+      return;
+    }
     try {
       work();
       murvaneSound.play(core.takeSounds().split('\n').filter(Boolean));
@@ -352,26 +369,57 @@
     }
   }
 
-  async function start() {
-    ready = false;
-    pressing = null;
-    core.start();
-    frame = JSON.parse(core.frame());
-    if (frame.state === 'failed') return fail(frame.report);
-    running = true;
-    // The first frame is drawn whole: its pictures and faces are there first.
+  // The captions' sizes, found once their faces are in.
+  const captioned = (description) => description.controls.filter((c) => c.caption);
+  function measureCaptions(description) {
+    for (const control of captioned(description)) fittedPixels(control.font, control.caption, captionRoom(control));
+  }
+
+  // Shows a frame whole: its pictures and the faces of its captions are there
+  // before it is drawn.
+  async function drawWhole(description) {
     await Promise.all([
-      ...picturesOf(frame).map((file) => { picture(file); return pictures.get(file); }),
-      document.fonts.load('bold 16px "Murvane Naskh"', 'أ'),
-      document.fonts.load('bold 16px "Murvane Latin"', 'A'),
-      document.fonts.load('11px "Murvane Sans Arabic"', 'أ'),
+      ...picturesOf(description).map((file) => { picture(file); return pictures.get(file); }),
+      ...captioned(description).map((c) => document.fonts.load(fontOf(c.font, 16), c.caption)),
     ]);
+    if (!running) return; // the window failed or closed meanwhile
     show(canvas);
-    core.takeChange();
     ready = true;
     draw();
-    document.body.dataset.ready = 'true'; // the first frame is on the screen
-    performance.mark('murvane-first-frame');
+    if (!performance.getEntriesByName('murvane-first-frame').length) performance.mark('murvane-first-frame');
+  }
+
+  // The board as the game starts, from the description the page carries (made by
+  // the game itself when it was built): drawn as soon as its pictures and faces are
+  // in (first_frame.js), its captions measured while the pictures still decode,
+  // and all while the game's code is fetched. What the person does meanwhile waits
+  // for the game, which takes it in order once it runs.
+  const carried = window.murvaneFirstFrame ?? null;
+  async function showCarriedFrame() {
+    if (!carried) return;
+    frame = carried.frame;
+    running = true;
+    const [decoded] = await Promise.all([carried.pictures, carried.faces.then(() => measureCaptions(carried.frame))]);
+    for (const [file, picture] of decoded) pictures.set(file, picture);
+    return drawWhole(frame);
+  }
+  let carriedAsStarted = null; // whether the game's own first frame is the one carried
+
+  async function start() {
+    started = false;
+    core.start();
+    const text = core.frame();
+    frame = JSON.parse(text);
+    if (frame.state === 'failed') return fail(frame.report);
+    if (carriedAsStarted === null) carriedAsStarted = carried !== null && JSON.stringify(frame) === JSON.stringify(carried.frame);
+    running = true;
+    await drawWhole(frame);
+    if (!running) return;
+    core.takeChange();
+    started = true;
+    for (const work of waiting.splice(0)) act(work);
+    document.body.dataset.ready = 'true'; // the game is on the screen and plays
+    performance.mark('murvane-playing');
     // Every file is kept for offline play once the game is on the screen, so that
     // keeping them never delays the first frame.
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
@@ -398,7 +446,7 @@
 
   // The pointer becomes a hand over what answers a click.
   function showPointer(event) {
-    if (!running || event.pointerType === 'touch') return;
+    if (!started || event.pointerType === 'touch') return;
     const shape = core.clickableAt(...clientPoint(event)) ? 'pointer' : 'default';
     if (canvas.style.cursor !== shape) canvas.style.cursor = shape;
   }
@@ -464,10 +512,27 @@
   // Playing again starts a new window; a second press while it starts is ignored,
   // so that no two clocks ever run.
   for (const id of ['again', 'restart']) {
-    document.getElementById(id).addEventListener('click', () => { if (!running) start(); });
+    document.getElementById(id).addEventListener('click', () => {
+      if (running || !core) return;
+      pressing = null;
+      start();
+    });
   }
 
-  createMurvane().then((module) => {
+  // The game's code is fetched once the board is on the screen, so that compiling
+  // it never holds the first frame back; what the person does meanwhile waits.
+  function loadCore() {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'murvane-web.js';
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('cannot load murvane-web.js'));
+      document.body.append(script);
+    });
+  }
+
+  // A first frame that cannot be shown (its pack missing, say) is an error on the page.
+  showCarriedFrame().then(loadCore).then(() => createMurvane()).then((module) => {
     wasmBytes = () => module.HEAP8.length;
     core = {
       start: module.cwrap('murvane_start', 'number', []),
@@ -484,13 +549,10 @@
       soundFiles: module.cwrap('murvane_sound_files', 'string', []),
     };
     return start();
-  }).catch((error) => {
-    document.getElementById('report').textContent = String(error);
-    show(failedScreen);
-  });
+  }).catch((error) => fail(String(error && error.stack ? error.stack : error)));
 
   // What the window shows now and the WebAssembly memory it takes, for the
   // page's tests and benchmark to read.
   let wasmBytes = () => 0;
-  window.murvane = { frame: () => frame, wasmBytes: () => wasmBytes() };
+  window.murvane = { frame: () => frame, wasmBytes: () => wasmBytes(), carriedAsStarted: () => carriedAsStarted };
 })();

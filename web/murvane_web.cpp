@@ -2,6 +2,8 @@
 // The game for the page: the window and its handlers run here, on a clock the page
 // moves with real time. The page sends clicks, keys and time through these C
 // functions and reads back what to draw; no rule of the game lives in the page.
+#include <web/murvane_web.h>
+
 #include <app/sound_cues.h>
 #include <game/game_window.h>
 

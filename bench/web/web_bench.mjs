@@ -4,8 +4,10 @@
 //   draws the same background and twenty card pictures into a canvas of the same
 //   size (medians of RUNS first visits each, in turn, each in a fresh profile
 //   with nothing cached);
+//   and to the moment the game takes input (its code compiled and started);
 // - the bytes a first visit transfers, gzip-compressed (every file the service
-//   worker keeps, which a first visit fetches);
+//   worker keeps, which a first visit fetches; the page's own scripts, which
+//   travel inside index.html, count as JavaScript);
 // - the page's memory once the first frame is drawn: JavaScript heap plus the
 //   WebAssembly memory.
 // usage: node web_bench.mjs SITE_FOLDER   (RUNS=N, default 11)
@@ -31,12 +33,13 @@ async function firstVisit(path) {
   await page.setViewport({ width: 954, height: 607, deviceScaleFactor: 1 });
   await page.goto(server.url + path);
   await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
-  const ms = await page.evaluate(() => performance.getEntriesByName('murvane-first-frame')[0].startTime);
+  const [ms, playing] = await page.evaluate(() => ['murvane-first-frame', 'murvane-playing']
+    .map((mark) => performance.getEntriesByName(mark)[0]?.startTime ?? 0));
   const metrics = await page.metrics();
   const wasm = await page.evaluate(() => (window.murvane ? window.murvane.wasmBytes() : 0));
   const card = await page.evaluate(() => window.murvane?.frame().controls.find((c) => c.name === 'Image1(1)').picture);
   await context.close();
-  return { ms, heap: metrics.JSHeapUsedSize, wasm, card };
+  return { ms, playing, heap: metrics.JSHeapUsedSize, wasm, card };
 }
 
 // The first visit warms the server's and the system's file caches, and tells
@@ -62,12 +65,17 @@ for (const file of new Set(files)) {
 }
 all += gzip('service-worker.js');
 code += gzip('service-worker.js');
+// The page's own scripts travel inside index.html: they count as JavaScript too.
+const page = readFileSync(join(site, 'index.html'), 'utf8');
+for (const [, script] of page.matchAll(/<script>([\s\S]*?)<\/script>/g)) code += gzipSync(script, { level: 9 }).length;
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const mb = (bytes) => `${(bytes / 1048576).toFixed(2)} MB`;
 const gameMs = median(game.map((r) => r.ms)), referenceMs = median(reference.map((r) => r.ms));
 const heap = median(game.map((r) => r.heap)), wasm = median(game.map((r) => r.wasm));
 const referenceHeap = median(reference.map((r) => r.heap));
+const playingMs = median(game.map((r) => r.playing));
 console.log(`navigation to first frame (median of ${runs}): game ${gameMs.toFixed(1)} ms, reference ${referenceMs.toFixed(1)} ms, ratio ${(gameMs / referenceMs).toFixed(2)} (goal <= 1.5)`);
+console.log(`navigation to the game taking input (median of ${runs}): ${playingMs.toFixed(1)} ms`);
 console.log(`first visit, gzip: wasm and JavaScript ${kb(code)} (goal <= 250 KB), everything ${mb(all)} in ${files.length} files (goal <= 2 MB)`);
 console.log(`memory at first frame: JavaScript heap ${mb(heap)} + WebAssembly ${mb(wasm)} = ${mb(heap + wasm)} (reference page heap ${mb(referenceHeap)})`);

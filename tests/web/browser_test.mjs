@@ -72,42 +72,84 @@ async function waitUntil(page, predicate, what) {
   assert.fail(`timed out waiting until ${what}`);
 }
 
-// The page after `keys` against the desktop driver's shot after the same keys.
-async function compareWithDesktop(t, keys) {
-  if (!desktopDriver || !existsSync(desktopDriver)) return t.skip('no desktop driver built to compare with');
+// The desktop driver's shot after `keys`, or null when there is no desktop driver.
+function desktopShot(keys) {
+  if (!desktopDriver || !existsSync(desktopDriver)) return null;
   const scratch = mkdtempSync(join(tmpdir(), 'murvane-shot-'));
   try {
     const script = keys.map(([driverKey]) => `key ${driverKey}\n`).join('') + 'shot desktop.png\n';
     writeFileSync(join(scratch, 'shot.script'), script);
     execFileSync(resolve(desktopDriver), ['shot.script'], { cwd: scratch, env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
-    const desktop = PNG.sync.read(readFileSync(join(scratch, 'desktop.png')));
-    const page = await newGamePage();
-    await page.focus('#board');
-    for (const [, pageKey] of keys) await page.keyboard.press(pageKey);
-    const web = PNG.sync.read(await (await page.$('#board')).screenshot({ type: 'png' }));
-    await page.close();
-    assert.equal(web.width, desktop.width);
-    assert.equal(web.height, desktop.height);
-    // Pictures are scaled by two different libraries, and captions are laid out
-    // and antialiased by two different text engines: a pixel counts as different
-    // when a channel is more than 48 levels away, and at most 1% of them may be.
-    let different = 0;
-    for (let i = 0; i < web.data.length; i += 4) {
-      const far = [0, 1, 2].some((c) => Math.abs(web.data[i + c] - desktop.data[i + c]) > 48);
-      if (far) ++different;
-    }
-    const share = different / (web.width * web.height);
-    t.diagnostic(`pixels more than 48 levels apart: ${(share * 100).toFixed(2)}%`);
-    assert.ok(share <= 0.01, `${(share * 100).toFixed(2)}% of the pixels differ`);
+    return PNG.sync.read(readFileSync(join(scratch, 'desktop.png')));
   } finally {
     rmSync(scratch, { recursive: true, force: true });
   }
+}
+
+// The canvas as the page shows it now against a desktop shot. Pictures are scaled
+// by two different libraries, and captions are laid out and antialiased by two
+// different text engines: a pixel counts as different when a channel is more than
+// 48 levels away, and at most 1% of them may be.
+async function assertLooksLike(t, page, desktop) {
+  const web = PNG.sync.read(await (await page.$('#board')).screenshot({ type: 'png' }));
+  assert.equal(web.width, desktop.width);
+  assert.equal(web.height, desktop.height);
+  let different = 0;
+  for (let i = 0; i < web.data.length; i += 4) {
+    const far = [0, 1, 2].some((c) => Math.abs(web.data[i + c] - desktop.data[i + c]) > 48);
+    if (far) ++different;
+  }
+  const share = different / (web.width * web.height);
+  t.diagnostic(`pixels more than 48 levels apart: ${(share * 100).toFixed(2)}%`);
+  assert.ok(share <= 0.01, `${(share * 100).toFixed(2)}% of the pixels differ`);
+}
+
+// The page after `keys` against the desktop driver's shot after the same keys.
+async function compareWithDesktop(t, keys) {
+  const desktop = desktopShot(keys);
+  if (!desktop) return t.skip('no desktop driver built to compare with');
+  const page = await newGamePage();
+  await page.focus('#board');
+  for (const [, pageKey] of keys) await page.keyboard.press(pageKey);
+  await assertLooksLike(t, page, desktop);
+  await page.close();
 }
 
 test('the first frame is the desktop shot of the same state', (t) => compareWithDesktop(t, []));
 
 // The focus frame is on Replay in the first frame; here the card cursor is drawn instead.
 test('the card cursor is drawn as the desktop draws it', (t) => compareWithDesktop(t, [['f6', 'F6'], ['left', 'ArrowLeft']]));
+
+// The page draws the board from the first frame it carries while the game's code
+// is still on its way (held back here): that frame is the desktop's too, a card
+// clicked meanwhile turns once the game runs, and the game's own first frame is
+// the one carried.
+test('the board shows before the game\'s code is in, and a click meanwhile waits for it', async (t) => {
+  // A context of its own: no service worker of an earlier visit serves the code.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
+  page.on('pageerror', (error) => consoleErrors.push(String(error)));
+  let letCodeIn;
+  const codeHeld = new Promise((resolve) => { letCodeIn = resolve; });
+  await page.setRequestInterception(true);
+  page.on('request', async (request) => {
+    if (request.url().endsWith('/murvane-web.js')) await codeHeld;
+    request.continue();
+  });
+  await page.goto(server.url);
+  await page.waitForFunction(() => performance.getEntriesByName('murvane-first-frame').length > 0);
+  assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined, 'the game does not run yet');
+  const desktop = desktopShot([]);
+  if (desktop) await assertLooksLike(t, page, desktop);
+  await click(page, 'Image1(3)');
+  letCodeIn();
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+  assert.equal(await page.evaluate(() => window.murvane.carriedAsStarted()), true);
+  await waitUntil(page, (frame) => !/^back-/.test(controlIn(frame, 'Image1(3)').picture), 'the card clicked early is face up');
+  await context.close();
+});
 
 test('a whole round played with the pointer, one card by touch', async () => {
   const page = await newGamePage({ width, height, deviceScaleFactor: 1, hasTouch: true });

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs first, from the page's head: fetches the pack of what the board's first
+// frame needs (its pictures and the faces of its captions, described with the
+// frame by the game itself when it was built) and decodes it while the rest of
+// the page is still read. The page (murvane.js) draws the frame once this is done.
+'use strict';
+
+window.murvaneFirstFrame = (() => {
+  // A picture of the pack, decoded straight from its bytes where the browser can
+  // (ImageDecoder: in Chromium twice as fast as through a Blob), else through a Blob.
+  async function decode(pack, type, start, end) {
+    if (typeof ImageDecoder !== 'function') return createImageBitmap(new Blob([pack.slice(start, end)], { type }));
+    const decoder = new ImageDecoder({ data: new Uint8Array(pack, start, end - start), type });
+    const { image } = await decoder.decode();
+    try {
+      return await createImageBitmap(image);
+    } finally {
+      image.close();
+      decoder.close();
+    }
+  }
+
+  const carried = JSON.parse(document.getElementById('first-frame').textContent);
+  const bytes = fetch('first-frame.pack').then((response) => {
+    if (!response.ok) throw new Error(`first-frame.pack: ${response.status} ${response.statusText}`);
+    return response.arrayBuffer();
+  });
+  // The faces are in before the pictures: the page measures its captions meanwhile.
+  const faces = bytes.then((pack) => Promise.all(carried.pack.faces.map(async ([family, weight, start, end]) => {
+    document.fonts.add(await new FontFace(family, pack.slice(start, end), { weight }).load());
+  })));
+  const pictures = bytes.then(async (pack) => new Map(await Promise.all(
+    carried.pack.pictures.map(async ([file, type, start, end]) => [file, await decode(pack, type, start, end)]))));
+  // A failure is the page's to report, when it asks.
+  faces.catch(() => {});
+  pictures.catch(() => {});
+  return { frame: carried.frame, faces, pictures };
+})();
