@@ -151,6 +151,22 @@ test('the board shows before the game\'s code is in, and a click meanwhile waits
   await context.close();
 });
 
+// A site missing its pack (a copy cut short, say) says so on the page.
+test('a first frame that cannot load is reported on the page', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().endsWith('/first-frame.pack')) request.respond({ status: 404, body: '' });
+    else request.continue();
+  });
+  await page.goto(server.url);
+  await page.waitForSelector('#failed:not([hidden])', { timeout: 30000 });
+  assert.match(await page.$eval('#report', (report) => report.textContent), /first-frame\.pack: 404/);
+  assert.equal(await page.$eval('#board', (canvas) => canvas.hidden), true);
+  await context.close();
+});
+
 test('a whole round played with the pointer, one card by touch', async () => {
   const page = await newGamePage({ width, height, deviceScaleFactor: 1, hasTouch: true });
   for (let n = 1; n <= 10; ++n) {
