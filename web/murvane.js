@@ -103,6 +103,7 @@
   // The largest size, up to the design size, at which the caption fits its room.
   const fitted = new Map();
   function fittedPixels(font, text, room) {
+    if (!text) return designPixels(font); // nothing to measure: no face to fetch for it
     const key = `${font.face}/${font.bold}/${font.points}/${room}/${text}`;
     if (fitted.has(key)) return fitted.get(key);
     let size = designPixels(font);
@@ -522,6 +523,10 @@
   // The game's code is fetched once the board is on the screen, so that compiling
   // it never holds the first frame back; what the person does meanwhile waits.
   function loadCore() {
+    // The wasm comes with its script, not after it.
+    const wasm = Object.assign(document.createElement('link'), { rel: 'preload', as: 'fetch', href: 'murvane-web.wasm' });
+    wasm.crossOrigin = 'anonymous';
+    document.head.append(wasm);
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
       script.src = 'murvane-web.js';

@@ -8,8 +8,8 @@
 // - the bytes a first visit transfers, gzip-compressed (every file the service
 //   worker keeps, which a first visit fetches; the page's own scripts, which
 //   travel inside index.html, count as JavaScript);
-// - the page's memory once the first frame is drawn: JavaScript heap plus the
-//   WebAssembly memory.
+// - the page's memory once the game plays: JavaScript heap plus the WebAssembly
+//   memory.
 // usage: node web_bench.mjs SITE_FOLDER   (RUNS=N, default 11)
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -26,7 +26,7 @@ const server = await serve(site, here);
 const browser = await launchChromium();
 
 // One first visit in a fresh context: milliseconds from navigation start to the
-// page's first-frame mark, and what it holds in memory then.
+// page's first-frame and playing marks, and what it holds in memory once playing.
 async function firstVisit(path) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -78,4 +78,4 @@ const playingMs = median(game.map((r) => r.playing));
 console.log(`navigation to first frame (median of ${runs}): game ${gameMs.toFixed(1)} ms, reference ${referenceMs.toFixed(1)} ms, ratio ${(gameMs / referenceMs).toFixed(2)} (goal <= 1.5)`);
 console.log(`navigation to the game taking input (median of ${runs}): ${playingMs.toFixed(1)} ms`);
 console.log(`first visit, gzip: wasm and JavaScript ${kb(code)} (goal <= 250 KB), everything ${mb(all)} in ${files.length} files (goal <= 2 MB)`);
-console.log(`memory at first frame: JavaScript heap ${mb(heap)} + WebAssembly ${mb(wasm)} = ${mb(heap + wasm)} (reference page heap ${mb(referenceHeap)})`);
+console.log(`memory once playing: JavaScript heap ${mb(heap)} + WebAssembly ${mb(wasm)} = ${mb(heap + wasm)} (reference page heap ${mb(referenceHeap)})`);
