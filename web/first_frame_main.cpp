@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Run by the build under Node: starts the game as the page does and prints the
 // description of its first frame, which the page carries so that it can draw the
-// board while the game's code still compiles. The board starts face down, so
+// board before it fetches the game's code. The board starts face down, so
 // the first frame is the same whatever the deal.
 //
 //   node murvane-first-frame.js > first-frame.json

@@ -2,8 +2,8 @@
 // Run by the build: writes the page from its template and the game's first frame
 // (printed by murvane-first-frame.js), and packs what that frame needs, its
 // pictures and the faces of its captions, into one file the page fetches at once.
-// One request instead of fifteen: the board is drawn while the game's code still
-// compiles. The page carries the frame and where each file lies in the pack.
+// One request instead of fifteen: the board is drawn before the game's code is
+// even fetched. The page carries the frame and where each file lies in the pack.
 //
 //   node make_page.mjs TEMPLATE FIRST_FRAME_JSON PICTURES SITE FACE...
 //   FACE: FAMILY:WEIGHT:FILE, a face the page's captions are drawn in

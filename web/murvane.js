@@ -392,9 +392,9 @@
 
   // The board as the game starts, from the description the page carries (made by
   // the game itself when it was built): drawn as soon as its pictures and faces are
-  // in (first_frame.js), its captions measured while the pictures still decode,
-  // and all while the game's code is fetched. What the person does meanwhile waits
-  // for the game, which takes it in order once it runs.
+  // in (first_frame.js), its captions measured while the pictures still decode;
+  // the game's code is fetched after. What the person does meanwhile waits for
+  // the game, which takes it in order once it runs.
   const carried = window.murvaneFirstFrame ?? null;
   async function showCarriedFrame() {
     if (!carried) return;
