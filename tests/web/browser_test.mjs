@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in headless Chromium, as a person uses it: its first frame and the card
-// cursor against the desktop driver's shots, a round with pointer events (one of
-// them touch), a press shown pressed and cancelled, the pointer's hand, a card
-// back, a theme and a set chosen, the keyboard reaching Replay and turning a card,
-// Exit, the sound of a turned card and M, and a start with the network gone.
+// cursor against the desktop driver's shots, the board drawn before the game's
+// code is in (a click meanwhile kept for it), the pictures decoded through Blobs
+// where there is no ImageDecoder, a missing pack reported, a round with pointer
+// events (one of them touch), a press shown pressed and cancelled, the pointer's
+// hand, a card back, a theme and a set chosen, the keyboard reaching Replay and
+// turning a card, Exit, the sound of a turned card and M, and a start with the
+// network gone.
 // usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER]
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -148,6 +151,21 @@ test('the board shows before the game\'s code is in, and a click meanwhile waits
   await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
   assert.equal(await page.evaluate(() => window.murvane.carriedAsStarted()), true);
   await waitUntil(page, (frame) => !/^back-/.test(controlIn(frame, 'Image1(3)').picture), 'the card clicked early is face up');
+  await context.close();
+});
+
+// Browsers without ImageDecoder decode the pack's pictures through Blobs: the
+// same board.
+test('the first frame is the same where pictures are decoded through Blobs', async (t) => {
+  const desktop = desktopShot([]);
+  if (!desktop) return t.skip('no desktop driver built to compare with');
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: 1 });
+  await page.evaluateOnNewDocument(() => { delete window.ImageDecoder; });
+  await openGame(page, server.url);
+  assert.equal(await page.evaluate(() => typeof ImageDecoder), 'undefined');
+  await assertLooksLike(t, page, desktop);
   await context.close();
 });
 
