@@ -38,7 +38,7 @@ const faces = faceArguments.map((argument) => {
 });
 writeFileSync(join(site, 'first-frame.pack'), Buffer.concat(parts));
 
-const carried = JSON.stringify({ pack: { size, pictures, faces } }).replace(/}$/, `,"frame":${frameText}}`);
+const carried = JSON.stringify({ pack: { pictures, faces } }).replace(/}$/, `,"frame":${frameText}}`);
 
 // The style and scripts marked data-inline come inside the page, read from beside
 // the template. Inside a script element only "</script" could end it early: JSON

@@ -210,8 +210,8 @@
     context.strokeStyle = pressed ? light : dark;
     line(r, t, r, b);
     line(r, b, l, b);
-    const room = [x + 6, y + 2, w - 12, h - 4];
-    const pixels = fittedPixels(button.font, button.caption, captionRoom(button));
+    const room = captionBox(button);
+    const pixels = fittedToBox(button);
     if (pressed) room[0] += 1, room[1] += 1;
     drawCaption(button, room, 'center', pixels);
     if (focused(button)) drawFocus(button.box, button.back);
@@ -220,15 +220,15 @@
   // The mark stands at the right, as the captions read from the right; the caption
   // keeps clear of the focus frame on the far side too.
   const markSize = 12;
-  const optionText = ([x, y, w, h]) => [x + 6, y, w - 6 - (5 + markSize + 3), h];
 
-  // The width a control's caption is fitted to.
-  function captionRoom(control) {
-    const width = control.box[2];
-    if (control.kind === 'button') return width - 12;
-    if (control.kind === 'option') return optionText(control.box)[2];
-    return width;
+  // Where a control's caption is laid out, and the width it is fitted to.
+  function captionBox(control) {
+    const [x, y, w, h] = control.box;
+    if (control.kind === 'button') return [x + 6, y + 2, w - 12, h - 4];
+    if (control.kind === 'option') return [x + 6, y, w - 6 - (5 + markSize + 3), h];
+    return [x, y, w, h];
   }
+  const fittedToBox = (control) => fittedPixels(control.font, control.caption, captionBox(control)[2]);
 
   function drawOption(option, pixels) {
     const [x, y, w, h] = option.box;
@@ -249,7 +249,7 @@
       context.fill();
     }
     // Against the mark whatever the caption's direction.
-    drawCaption(option, optionText(option.box), 'right', pixels, true);
+    drawCaption(option, captionBox(option), 'right', pixels, true);
     if (focused(option)) drawFocus(option.box, option.back);
   }
 
@@ -257,7 +257,7 @@
     const [x, y, w, h] = label.box;
     context.fillStyle = rgb(label.back);
     context.fillRect(x, y, w, h);
-    drawCaption(label, label.box, 'left', fittedPixels(label.font, label.caption, captionRoom(label)));
+    drawCaption(label, captionBox(label), 'left', fittedToBox(label));
   }
 
   // The keyboard's card cursor: a broad yellow frame with a dark line inside it,
@@ -314,7 +314,7 @@
     if (background) context.drawImage(background, 0, 0);
     // The options share one size of caption: the largest at which each one fits.
     const options = frame.controls.filter((c) => c.kind === 'option');
-    const optionPixels = Math.min(...options.map((o) => fittedPixels(o.font, o.caption, captionRoom(o))));
+    const optionPixels = Math.min(...options.map(fittedToBox));
     for (const control of frame.controls) {
       if (control.kind === 'image') drawImage(control);
       else if (control.kind === 'button') drawButton(control);
@@ -330,6 +330,9 @@
     failedScreen.hidden = screen !== failedScreen;
     if (screen === canvas) canvas.focus();
   }
+
+  const reportOf = (error) => String(error && error.stack ? error.stack : error);
+  const lines = (text) => text.split('\n').filter(Boolean);
 
   function fail(report) {
     running = false;
@@ -363,17 +366,17 @@
     }
     try {
       work();
-      murvaneSound.play(core.takeSounds().split('\n').filter(Boolean));
+      murvaneSound.play(lines(core.takeSounds()));
       refresh();
     } catch (error) {
-      fail(String(error && error.stack ? error.stack : error));
+      fail(reportOf(error));
     }
   }
 
   // The captions' sizes, found once their faces are in.
   const captioned = (description) => description.controls.filter((c) => c.caption);
   function measureCaptions(description) {
-    for (const control of captioned(description)) fittedPixels(control.font, control.caption, captionRoom(control));
+    captioned(description).forEach(fittedToBox);
   }
 
   // Shows a frame whole: its pictures and the faces of its captions are there
@@ -409,8 +412,7 @@
   async function start() {
     started = false;
     core.start();
-    const text = core.frame();
-    frame = JSON.parse(text);
+    frame = JSON.parse(core.frame());
     if (frame.state === 'failed') return fail(frame.report);
     if (carriedAsStarted === null) carriedAsStarted = carried !== null && JSON.stringify(frame) === JSON.stringify(carried.frame);
     running = true;
@@ -424,7 +426,7 @@
     // Every file is kept for offline play once the game is on the screen, so that
     // keeping them never delays the first frame.
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
-    murvaneSound.load(core.soundFiles().split('\n').filter(Boolean));
+    murvaneSound.load(lines(core.soundFiles()));
     let last = performance.now();
     const tick = (now) => {
       if (!running) return;
@@ -440,6 +442,8 @@
   // -- Input: whatever points (mouse, touch or pen) presses, moves and lets go as
   // the desktop's mouse does, and the core decides what that clicks: the control
   // under the press shows pressed, and the release over that same control clicks it.
+  // The point of the window under the pointer, taken as the person acts: the core
+  // may get it only later, once it runs.
   function clientPoint(event) {
     const box = canvas.getBoundingClientRect();
     return [((event.clientX - box.left) * frame.width) / box.width, ((event.clientY - box.top) * frame.height) / box.height];
@@ -459,17 +463,22 @@
     canvas.focus();
     canvas.setPointerCapture(event.pointerId);
     pressing = event.pointerId;
-    act(() => core.pressAt(...clientPoint(event)));
+    const [x, y] = clientPoint(event);
+    act(() => core.pressAt(x, y));
   });
   canvas.addEventListener('pointermove', (event) => {
-    if (pressing === event.pointerId) act(() => core.dragTo(...clientPoint(event)));
+    if (pressing === event.pointerId) {
+      const [x, y] = clientPoint(event);
+      act(() => core.dragTo(x, y));
+    }
     showPointer(event);
   });
   canvas.addEventListener('pointerup', (event) => {
     if (pressing !== event.pointerId) return;
     event.preventDefault();
     pressing = null;
-    act(() => core.releaseAt(...clientPoint(event)));
+    const [x, y] = clientPoint(event);
+    act(() => core.releaseAt(x, y));
     // The click may have hidden or shown what lies under the pointer.
     showPointer(event);
   });
@@ -554,7 +563,7 @@
       soundFiles: module.cwrap('murvane_sound_files', 'string', []),
     };
     return start();
-  }).catch((error) => fail(String(error && error.stack ? error.stack : error)));
+  }).catch((error) => fail(reportOf(error)));
 
   // What the window shows now and the WebAssembly memory it takes, for the
   // page's tests and benchmark to read.

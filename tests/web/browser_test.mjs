@@ -32,11 +32,16 @@ after(async () => {
   await server?.close();
 });
 
+// Every error a page writes to its console fails the last test.
+function watchConsole(page) {
+  page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
+  page.on('pageerror', (error) => consoleErrors.push(String(error)));
+}
+
 async function newGamePage(viewport = { width, height, deviceScaleFactor: 1 }) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
-  page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
-  page.on('pageerror', (error) => consoleErrors.push(String(error)));
+  watchConsole(page);
   await openGame(page, server.url);
   return page;
 }
@@ -132,8 +137,7 @@ test('the board shows before the game\'s code is in, and a click meanwhile waits
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1 });
-  page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
-  page.on('pageerror', (error) => consoleErrors.push(String(error)));
+  watchConsole(page);
   let letCodeIn;
   const codeHeld = new Promise((resolve) => { letCodeIn = resolve; });
   await page.setRequestInterception(true);
