@@ -6,7 +6,6 @@
 #include <engine/qt/form_view.h>
 #include <engine/qt/qt_clock.h>
 #include <game/game_window.h>
-#include <window/board.h>
 #include <window/narration.h>
 
 #include <engine/qt/picture_store.h>
@@ -60,7 +59,6 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
         QMessageBox::critical(nullptr, "Murvane", QString::fromStdString(report));
         return 1;
     }
-    window.set_board(window::board);
     window.narration = window::narration();
     engine::FormView view(window);
     engine::QtClock clock(window);

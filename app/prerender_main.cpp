@@ -7,25 +7,16 @@
 // drawn live).
 //
 //   murvane-prerender PACK
+#include <engine/clock.h>
 #include <engine/qt/form_painter.h>
 #include <engine/qt/prerendered.h>
 #include <game/game_window.h>
+#include <window/definition.h>
 
 #include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
-
-namespace {
-
-// Timers never fire: only what the prerendering does changes the window.
-class StillClock final : public engine::Clock {
-public:
-    void restart(engine::Timer&) override { }
-    void stop_all() override { }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,7 +30,9 @@ int main(int argc, char** argv)
 
     engine::prerendered::start_recording();
     game::GameWindow window;
-    StillClock clock;
+    // A clock never moved on: no timer fires, only what the prerendering does
+    // changes the window.
+    engine::VirtualClock clock { window };
     window.load(clock);
     if (window.failure()) {
         std::fprintf(
@@ -51,8 +44,8 @@ int main(int argc, char** argv)
     engine::prerendered::stop_recording_pictures();
     engine::render_form(window, 2.0);
     // Each swatch's colours on the captions.
-    for (int swatch = 0; swatch <= 5; ++swatch) {
-        window.click(window.member("Command4", swatch));
+    for (const window::ButtonRow& swatch : window::swatch_table) {
+        window.click(window.member(swatch.name, swatch.index));
         engine::render_form(window, 1.0);
     }
 

@@ -2,13 +2,11 @@
 #include <app/script_driver.h>
 
 #include <app/property_text.h>
-#include <window/board.h>
+#include <engine/convert.h>
 
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <sstream>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -43,20 +41,13 @@ std::string member_text(const Target& target) { return engine::member_name(targe
 // The blanks that separate words: spaces and tabs, any number of them.
 constexpr std::string_view blanks = " \t";
 
-std::string_view trimmed(std::string_view text)
-{
-    size_t start = text.find_first_not_of(blanks);
-    if (start == std::string_view::npos) return {};
-    return text.substr(start, text.find_last_not_of(blanks) + 1 - start);
-}
-
 // Splits off the first word of a trimmed text; the rest starts at the next word and
 // keeps the blanks inside it as written.
 std::pair<std::string_view, std::string_view> first_word(std::string_view text)
 {
     size_t end = text.find_first_of(blanks);
     if (end == std::string_view::npos) return { text, {} };
-    return { text.substr(0, end), trimmed(text.substr(end)) };
+    return { text.substr(0, end), engine::trimmed(text.substr(end)) };
 }
 
 std::vector<std::string> words_of(std::string_view text)
@@ -84,7 +75,6 @@ ScriptDriver::ScriptDriver(std::ostream& out, std::ostream& err, PictureOutput p
     , m_err(err)
     , m_pictures(std::move(pictures))
 {
-    m_window.set_board(window::board);
 }
 
 int ScriptDriver::run(std::istream& script)
@@ -98,7 +88,7 @@ int ScriptDriver::run(std::istream& script)
         std::string_view text = line;
         if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark
         if (text.ends_with('\r')) text.remove_suffix(1);
-        text = trimmed(text);
+        text = engine::trimmed(text);
         if (text.empty() || text.front() == '#') continue;
         try {
             execute(text);

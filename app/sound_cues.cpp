@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <app/sound_cues.h>
 
+#include <window/board.h>
+
 #include <charconv>
 #include <string_view>
 
@@ -8,18 +10,15 @@ namespace app {
 
 namespace {
 
-    // The cards are Image1(1) to Image1(20); Image1(0) is the back template, never shown.
-    constexpr const char* card_array = "Image1";
-    constexpr int card_count = 20;
-    // Stars are Image12(0) to Image12(29), three a set: 3(k-1), 3(k-1)+1, 3(k-1)+2.
-    constexpr const char* star_array = "Image12";
+    // The cards of the board; Image1(0) is the back template, never shown.
+    constexpr int card_count = window::board.last;
     // A deal moves every card to another slot; a script moving one or two is no deal.
     constexpr size_t cards_moved_by_a_deal = card_count / 2;
 
     bool is_card(const engine::Control& control)
     {
-        return control.name() == card_array && control.index() && *control.index() >= 1
-            && *control.index() <= card_count;
+        return control.name() == window::board.name && control.index()
+            && *control.index() >= window::board.first && *control.index() <= card_count;
     }
 
 } // namespace
@@ -57,22 +56,20 @@ namespace {
 
     std::string language_code(Language language) { return language == Language::English ? "en" : "ar"; }
 
+    // Every kind of cue and its name, which is also its file's (but for Say).
+    constexpr std::pair<Cue::Kind, std::string_view> cue_kinds[] = {
+        { Cue::Kind::Say, "say" },
+        { Cue::Kind::Chime, "chime" },
+        { Cue::Kind::Whoosh, "whoosh" },
+        { Cue::Kind::Star, "star" },
+        { Cue::Kind::Star3, "star3" },
+        { Cue::Kind::Shuffle, "shuffle" },
+    };
+
     std::string kind_name(Cue::Kind kind)
     {
-        switch (kind) {
-        case Cue::Kind::Say:
-            return "say";
-        case Cue::Kind::Chime:
-            return "chime";
-        case Cue::Kind::Whoosh:
-            return "whoosh";
-        case Cue::Kind::Star:
-            return "star";
-        case Cue::Kind::Star3:
-            return "star3";
-        case Cue::Kind::Shuffle:
-            return "shuffle";
-        }
+        for (auto [known, name] : cue_kinds)
+            if (known == kind) return std::string(name);
         return "?";
     }
 
@@ -95,9 +92,8 @@ std::vector<Cue> every_cue()
     std::vector<Cue> cues;
     for (Language language : { Language::Arabic, Language::English })
         for (int number = 1; number <= 10; ++number) cues.push_back({ Cue::Kind::Say, { language, number } });
-    for (Cue::Kind kind :
-        { Cue::Kind::Chime, Cue::Kind::Whoosh, Cue::Kind::Star, Cue::Kind::Star3, Cue::Kind::Shuffle })
-        cues.push_back({ kind });
+    for (auto [kind, name] : cue_kinds)
+        if (kind != Cue::Kind::Say) cues.push_back({ kind });
     return cues;
 }
 
@@ -106,7 +102,7 @@ SoundCues::SoundCues(engine::Form& form, Sink sink)
     , m_sink(std::move(sink))
 {
     for (int number = 1; number <= card_count; ++number)
-        m_cards[size_t(number)] = dynamic_cast<const engine::Image*>(m_form.find(card_array, number));
+        m_cards[size_t(number)] = dynamic_cast<const engine::Image*>(m_form.find(window::board.name, number));
     m_listener = m_form.add_listener({
         .changed = [this](engine::Control& control,
                        engine::Property property) { property_changed(control, property); },
@@ -119,9 +115,9 @@ SoundCues::~SoundCues() { m_form.remove_listener(m_listener); }
 void SoundCues::property_changed(engine::Control& control, engine::Property property)
 {
     using engine::Property;
-    if (control.name() == star_array && property == Property::Visible && control.visible()
+    if (control.name() == window::star_array && property == Property::Visible && control.visible()
         && control.index()) {
-        bool third = *control.index() % 3 == 2;
+        bool third = *control.index() % window::stars_per_set == window::stars_per_set - 1;
         m_event_cues.push_back({ third ? Cue::Kind::Star3 : Cue::Kind::Star });
         return;
     }

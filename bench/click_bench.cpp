@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -94,29 +95,38 @@ struct Shown {
 // Processes the widget's pending update now: its paint events and its flush.
 void repaint_pending(QWidget& view) { QCoreApplication::sendPostedEvents(&view, QEvent::UpdateRequest); }
 
-void BM_CardClick(benchmark::State& state)
+// Times `act` (one top-level event) and the repaint it leaves pending, apart, and
+// reports both per event with the paints and pixels it caused.
+template<typename Act> void time_events(benchmark::State& state, Shown& shown, const char* per, Act act)
 {
-    Shown shown;
-    auto points = card_points(shown.window);
-    size_t next = 0;
     int64_t handlers = 0, drawing = 0, paints = shown.count.paints, pixels = shown.count.pixels;
     for (auto _ : state) {
-        auto [x, y] = points[next];
-        next = (next + 1) % points.size();
         int64_t start = thread_cpu_ns();
-        shown.window.click_at(x, y);
+        act();
         int64_t handled = thread_cpu_ns();
         repaint_pending(shown.view);
         int64_t drawn = thread_cpu_ns();
         handlers += handled - start;
         drawing += drawn - handled;
     }
-    double clicks = double(state.iterations());
-    state.counters["handlers_us"] = handlers / 1e3 / clicks;
-    state.counters["drawing_us"] = drawing / 1e3 / clicks;
+    double events = double(state.iterations());
+    state.counters["handlers_us"] = handlers / 1e3 / events;
+    state.counters["drawing_us"] = drawing / 1e3 / events;
     state.counters["handler_share_%"] = 100.0 * handlers / double(handlers + drawing);
-    state.counters["paints_per_click"] = (shown.count.paints - paints) / clicks;
-    state.counters["pixels_per_click"] = (shown.count.pixels - pixels) / clicks;
+    state.counters[std::string("paints_per_") + per] = (shown.count.paints - paints) / events;
+    state.counters[std::string("pixels_per_") + per] = (shown.count.pixels - pixels) / events;
+}
+
+void BM_CardClick(benchmark::State& state)
+{
+    Shown shown;
+    auto points = card_points(shown.window);
+    size_t next = 0;
+    time_events(state, shown, "click", [&] {
+        auto [x, y] = points[next];
+        next = (next + 1) % points.size();
+        shown.window.click_at(x, y);
+    });
 }
 BENCHMARK(BM_CardClick)->MinTime(1.0);
 
@@ -126,21 +136,9 @@ void BM_Redeal(benchmark::State& state)
 {
     Shown shown;
     engine::Control& redeal = shown.window.single("Command7");
-    int64_t handlers = 0, drawing = 0, paints = shown.count.paints, pixels = shown.count.pixels;
-    for (auto _ : state) {
-        int64_t start = thread_cpu_ns();
+    time_events(state, shown, "deal", [&] {
         shown.window.run_as_event([&] { engine::write_property(redeal, engine::Property::Value, true); });
-        int64_t handled = thread_cpu_ns();
-        repaint_pending(shown.view);
-        int64_t drawn = thread_cpu_ns();
-        handlers += handled - start;
-        drawing += drawn - handled;
-    }
-    double deals = double(state.iterations());
-    state.counters["handlers_us"] = handlers / 1e3 / deals;
-    state.counters["drawing_us"] = drawing / 1e3 / deals;
-    state.counters["paints_per_deal"] = (shown.count.paints - paints) / deals;
-    state.counters["pixels_per_deal"] = (shown.count.pixels - pixels) / deals;
+    });
 }
 BENCHMARK(BM_Redeal)->MinTime(1.0);
 

@@ -41,8 +41,6 @@ void Control::move_to(const Rect& rect, Property property)
         && rect.height == m_rect.height)
         return;
     changed_look();
-    bool moved_across = rect.left != m_rect.left;
-    bool moved_down = rect.top != m_rect.top;
     m_rect = rect;
     changed_look();
     changed(property);

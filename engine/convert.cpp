@@ -19,14 +19,6 @@ namespace {
 
     std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-    std::string_view trimmed(std::string_view text)
-    {
-        auto blank = [](char c) { return c == ' ' || c == '\t'; };
-        while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-        while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-        return text;
-    }
-
     // A plain decimal number: an optional sign, digits with an optional point among or
     // after them (at least one digit in all), then an optional exponent of 'e' or 'E',
     // an optional sign and digits. No blanks inside, no hex, no "inf" or "nan".
@@ -68,6 +60,14 @@ namespace {
     double round_half_even(double value) { return value - std::remainder(value, 1.0); }
 
 } // namespace
+
+std::string_view trimmed(std::string_view text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 double text_to_double(std::string_view text)
 {

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// The text without the blanks (spaces, tabs) at either end.
+std::string_view trimmed(std::string_view text);
+
 // Text holding a plain decimal number: blanks (spaces, tabs) around it, then an
 // optional sign, digits with an optional point, an optional exponent ("1e3").
 // Anything else, and a number too large for a double, is a conversion error; a

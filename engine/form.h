@@ -21,15 +21,13 @@
 
 namespace engine {
 
-enum class Property; // properties.h
-
 enum class Event { Click, Change, Timer, Load };
 
 // The control array whose visible members are the cards of the board, which the
 // keyboard reaches with a cursor of its own (F6 moves between it and the tab stops).
 // Places on the board are counted in reading order, from the right when it reads
 // right to left.
-struct BoardSpec {
+struct BoardLayout {
     const char* name = "";
     int first = 0;
     int last = -1;
@@ -140,13 +138,15 @@ public:
     std::vector<Control*> tab_stops() const;
 
     // -- The board and its card cursor.
-    void set_board(BoardSpec);
+    void set_board(BoardLayout);
     // True while the keyboard is in the board rather than on the tab stops.
     bool in_board() const { return m_in_board; }
     // The card under the cursor; none outside the board, or while no card is left.
     Control* cursor() const { return m_in_board ? m_cursor : nullptr; }
     // What the keys act on: the card under the cursor in the board, else the focus.
     Control* keyboard_target() const { return m_in_board ? m_cursor : m_focus; }
+    // The visible cards of the board, in the order of their array.
+    std::vector<Control*> board_cards() const;
     // The place of a board member, 1 and up in reading order; none for other controls.
     std::optional<int> board_place(const Control&) const;
     // Moves the keyboard to `control`, as assistive technology asks: a tab stop takes
@@ -193,7 +193,6 @@ private:
     void run_pending();
     void move_focus(int step);
     void select_option(int step);
-    std::vector<Control*> board_cards() const;
     bool on_board(const Control&) const;
     void toggle_board();
     void enter_board();
@@ -218,7 +217,7 @@ private:
     Clock* m_clock = nullptr;
     Control* m_pressed = nullptr;
     bool m_pressed_over = false;
-    std::optional<BoardSpec> m_board;
+    std::optional<BoardLayout> m_board;
     std::vector<Control*> m_board_members; // of the board, in index order
     bool m_in_board = false;
     Control* m_cursor = nullptr;

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-void Form::set_board(BoardSpec board)
+void Form::set_board(BoardLayout board)
 {
     m_board = board;
     // The members are found once: the cursor, the places and screen readers ask

@@ -4,7 +4,6 @@
 // the first one that broke an invariant, as a script for the scenario driver.
 #include <engine/control_cast.h>
 #include <game/game_window.h>
-#include <window/board.h>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +30,6 @@ public:
     explicit RandomPlay(uint32_t seed)
         : m_random(seed)
     {
-        m_window.set_board(window::board);
         m_window.load(m_clock);
         for (int n = 1; n <= 20; ++n) m_load_slots[n] = slot_of(n);
         m_stars_before = star_rows();

@@ -8,7 +8,6 @@
 #include <engine/qt/form_painter.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
-#include <window/board.h>
 #include <window/narration.h>
 
 #include <QTest>
@@ -23,7 +22,6 @@ protected:
 
     void SetUp() override
     {
-        window.set_board(window::board);
         window.narration = window::narration();
         window.load(clock);
         view.show();

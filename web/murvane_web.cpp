@@ -10,7 +10,6 @@
 #include <engine/clock.h>
 #include <engine/geometry.h>
 #include <engine/keys.h>
-#include <window/board.h>
 
 #include <emscripten/emscripten.h>
 
@@ -152,7 +151,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int murvane_start()
 {
     session = std::make_unique<Game>();
-    session->window.set_board(window::board);
     session->window.on_invalidate = [](const engine::Rect&) { session->changed = true; };
     session->window.on_focus = [](engine::Control*) { session->changed = true; };
     session->window.load(session->clock);

@@ -20,10 +20,6 @@ namespace {
         MURVANE_PASTE(MURVANE_HANDLER_, handler) },
     constexpr ControlRow controls[] = { MURVANE_GAME_WINDOW_CONTROLS(MURVANE_CONTROL_ROW) };
 
-#define MURVANE_LOAD_HANDLER(handler) MURVANE_PASTE(MURVANE_HANDLER_, handler)
-    constexpr ControlRow load_row { 0, "GameWindow", ControlClass::Image, single, single,
-        MURVANE_GAME_WINDOW_LOAD(MURVANE_LOAD_HANDLER) };
-
     constexpr auto yes = Shown::Yes;
     constexpr auto no = Shown::No;
 
@@ -392,7 +388,8 @@ const WindowProperties window_properties {
     .icon = "icon.ico",
 };
 
-const char* const load_handler = load_row.handler;
+#define MURVANE_LOAD_HANDLER(handler) MURVANE_STRING(MURVANE_PASTE(MURVANE_NAME_, handler))
+const char* const load_handler = MURVANE_GAME_WINDOW_LOAD(MURVANE_LOAD_HANDLER);
 
 const std::span<const ControlRow> control_table = controls;
 const std::span<const ImageRow> card_table = cards;

@@ -9,18 +9,21 @@
 #include <engine/control_array.h>
 #include <engine/control_cast.h>
 #include <engine/form.h>
+#include <window/board.h>
 #include <window/build.h>
 #include <window/control_table.h>
 
 namespace window {
 
-// A form built from the definition before any accessor looks for its controls.
+// A form built from the definition, its board of cards known, before any accessor
+// looks for its controls.
 class DefinedForm : public engine::Form {
 protected:
     DefinedForm()
         : Form("GameWindow")
     {
         build(*this);
+        set_board(board);
     }
 
     template<typename T> T& control(const char* name) { return engine::control_cast<T>(single(name)); }

@@ -6,6 +6,7 @@
 #include <engine/form.h>
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,6 @@ namespace {
     // The title "Murvane  أ/ Orvessin": the program, then the honorific abbreviation
     // spelt out before the author's name.
     constexpr const char* spoken_title = "Murvane، الأستاذ Orvessin / Murvane, by Mr Orvessin";
-
-    // Three stars per pair set, Image12(3 (k - 1)) to Image12(3 (k - 1) + 2) beside Optionk.
-    constexpr const char* star_array = "Image12";
-    constexpr int stars_per_set = 3;
 
     // clang-format off
     constexpr const char* stars_words[] = {
@@ -39,11 +36,9 @@ namespace {
         const std::string& name = control.name();
         if (control.control_class() != engine::ControlClass::OptionButton || name.rfind("Option", 0) != 0)
             return 0;
-        try {
-            return std::stoi(name.substr(6));
-        } catch (const std::exception&) {
-            return 0;
-        }
+        int set = 0;
+        std::from_chars(name.data() + 6, name.data() + name.size(), set);
+        return set;
     }
 
     int stars_won(const engine::Form& form, int set)
@@ -65,7 +60,7 @@ namespace {
     std::string describe(const engine::Control& control)
     {
         int set = set_of_option(control);
-        return set ? stars_words[std::min(stars_won(control.form(), set), stars_per_set)] : "";
+        return set ? stars_words[stars_won(control.form(), set)] : "";
     }
 
     // A pair is found when an event leaves two cards of the board face up together
@@ -82,16 +77,11 @@ namespace {
         }
         std::vector<std::string> said;
         if (cards_turned) {
-            int up = 0;
-            for (int n = board.first; n <= board.last; ++n)
-                if (const engine::Control* card = form.find(board.name, n);
-                    card && card->visible() && face_up(*card))
-                    ++up;
-            if (up == 2) said.push_back(pair_found);
+            auto cards = form.board_cards();
+            if (std::count_if(cards.begin(), cards.end(), [](auto* card) { return face_up(*card); }) == 2)
+                said.push_back(pair_found);
         }
-        if (star_set)
-            said.push_back(std::string(star_won) + " — "
-                + stars_words[std::min(stars_won(form, star_set), stars_per_set)]);
+        if (star_set) said.push_back(std::string(star_won) + " — " + stars_words[stars_won(form, star_set)]);
         std::string text;
         for (const std::string& part : said) text += (text.empty() ? "" : "، ") + part;
         return text;
