@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QSettings>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -31,6 +30,12 @@ GameSound::GameSound(engine::FormView& view, bool start_muted)
     , m_muted(start_muted)
 {
     m_view.installEventFilter(this);
+    // The choice kept from the last start is read, and the sound server reached, once
+    // the first frame is drawn: neither is needed for it.
+    m_view.after_first_frame([this] {
+        if (remembered_muted()) m_muted = true;
+        if (!m_muted) start_player();
+    });
 }
 
 bool GameSound::remembered_muted() { return settings().value(muted_key, false).toBool(); }
@@ -41,18 +46,11 @@ void GameSound::set_muted(bool muted)
     m_muted = muted;
     // Quiet means quiet now: whatever is still playing stops.
     if (m_muted) m_player.play({}, true);
-    if (!m_muted && m_first_frame_seen) start_player();
+    if (!m_muted && m_view.first_frame_shown()) start_player();
 }
 
 bool GameSound::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && !m_first_frame_seen) {
-        // Connecting to the sound server waits for the first frame to be drawn.
-        m_first_frame_seen = true;
-        QTimer::singleShot(0, this, [this] {
-            if (!m_muted) start_player();
-        });
-    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_M && !key->isAutoRepeat()

@@ -18,7 +18,8 @@ namespace app {
 class GameSound final : public QObject {
 public:
     // Listens to the view's form at once; the player itself starts only after the
-    // window's first frame, so that sound costs the start nothing.
+    // window's first frame, so that sound costs the start nothing. Quiet when
+    // `start_muted` (--mute) or when M left it so at the previous start.
     GameSound(engine::FormView&, bool start_muted);
 
     bool muted() const { return m_muted; }
@@ -39,7 +40,6 @@ private:
     engine::SoundPlayer m_player;
     bool m_muted;
     bool m_player_started = false;
-    bool m_first_frame_seen = false;
 };
 
 } // namespace app

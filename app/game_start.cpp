@@ -46,10 +46,12 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
     QGuiApplication::setDesktopFileName("org.murvane.Murvane");
 
     // Qt has taken its own options out of argv by now.
-    bool full_screen = false;
+    bool full_screen = false, start_muted = false;
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--fullscreen") == 0) full_screen = true;
-    bool start_muted = QApplication::arguments().contains("--mute") || GameSound::remembered_muted();
+        if (std::strcmp(argv[i], "--fullscreen") == 0)
+            full_screen = true;
+        else if (std::strcmp(argv[i], "--mute") == 0)
+            start_muted = true;
 
     game::GameWindow window;
     if (auto missing = engine::missing_picture_files(window); !missing.empty()) {

@@ -5,6 +5,7 @@
 #include <engine/verify.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -292,6 +293,19 @@ void Form::key(Key key)
 }
 
 // -- Focus -------------------------------------------------------------------
+
+bool Form::shows(const Control& control) const
+{
+    if (!control.visible() || control.control_class() == ControlClass::Timer) return false;
+    const Rect& box = control.rect();
+    if (!std::isfinite(box.left) || !std::isfinite(box.top) || !std::isfinite(box.width)
+        || !std::isfinite(box.height))
+        return false;
+    float left = std::min(box.left, box.left + box.width), right = std::max(box.left, box.left + box.width);
+    float top = std::min(box.top, box.top + box.height), bottom = std::max(box.top, box.top + box.height);
+    return right > left && bottom > top && right > 0 && bottom > 0 && left < client_width
+        && top < client_height;
+}
 
 std::vector<Control*> Form::tab_stops() const
 {

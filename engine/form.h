@@ -132,8 +132,15 @@ public:
     // -- Raised by the controls: runs the wired handler nested, now.
     void raise(Control&, Event);
 
+    // Whether the window draws `control`: visible, not a timer, and its box finite
+    // and overlapping the client area. Every front end draws just these.
+    bool shows(const Control& control) const;
+
     // -- Keyboard focus.
     Control* focus() const { return m_focus; }
+    // The control that shows the focus frame: the focus, but none while the keyboard
+    // is in the board (the card cursor shows there).
+    Control* focus_frame() const { return m_in_board ? nullptr : m_focus; }
     void set_focus(Control*);
     std::vector<Control*> tab_stops() const;
 
@@ -149,6 +156,9 @@ public:
     std::vector<Control*> board_cards() const;
     // The place of a board member, 1 and up in reading order; none for other controls.
     std::optional<int> board_place(const Control&) const;
+    // Whether the keyboard can reach `control`: it takes the focus, or it is a card of
+    // the board, which the card cursor reaches.
+    bool keyboard_reaches(const Control& control) const { return control.takes_focus() || on_board(control); }
     // Moves the keyboard to `control`, as assistive technology asks: a tab stop takes
     // the focus, a card of the board the card cursor. Anything else is left alone.
     void focus_on(Control&);
@@ -169,8 +179,8 @@ public:
     // value (a write of the same value is silent), `event_finished` when a
     // top-level event (a click, a key, a tick, a driver's write) has run to its end.
     struct Listener {
-        std::function<void(Control&, Property)> changed;
-        std::function<void()> event_finished;
+        std::function<void(Control&, Property)> changed = nullptr;
+        std::function<void()> event_finished = nullptr;
     };
     using ListenerId = int;
     ListenerId add_listener(Listener);

@@ -159,6 +159,20 @@ TEST_F(Accessibility, CardBacksSayWhatTheyShowAndHiddenControlsAreNotInTheTree)
     EXPECT_EQ(root->childCount(), 18 + 20 + 10 + 1) << "stops, cards, backs and the notification";
 }
 
+// A button the window hides at first joins the tree, in its place in tab order,
+// once it is shown.
+TEST_F(Accessibility, AControlShownLaterJoinsTheTree)
+{
+    EXPECT_EQ(child_for(window.Command5()), nullptr) << "hidden";
+    window.run_as_event([&] { window.Command5().set_visible(true); });
+    QCoreApplication::processEvents();
+    QAccessibleInterface* shown = child_for(window.Command5());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(QAccessible::Name), QString::fromUtf8("مسح النجوم"));
+    EXPECT_EQ(root->childCount(), 18 + 1 + 20 + 10 + 1);
+    EXPECT_EQ(root->indexOfChild(shown), 18) << "after the stops before it in tab order, before the cards";
+}
+
 TEST_F(Accessibility, CardsFollowTheReadingOrderOfTheirPlacesAfterEveryDeal)
 {
     for (int deal = 0; deal < 3; ++deal) {

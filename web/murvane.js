@@ -156,8 +156,8 @@
     context.restore();
   }
 
-  // A dotted frame inside the focused control, light on a dark face, dark on a light
-  // one. The desktop draws it unsmoothed: dots one pixel long and two apart, the
+  // A dotted frame inside the control the core marks with the focus frame (none while
+  // the keyboard is in the board), light on a dark face, dark on a light one. The desktop draws it unsmoothed: dots one pixel long and two apart, the
   // pattern running on round the corners clockwise from the top left, each dot on
   // the pixel whose middle it covers first. The dots are set one by one here, at
   // those very pixels, as a smoothed dashed line would blur them.
@@ -190,10 +190,6 @@
     context.stroke();
   }
 
-  // The focus frame shows on the window's own controls, not while the keyboard is
-  // in the board.
-  const focused = (control) => control.focus && !frame.inBoard;
-
   function drawButton(button) {
     const [x, y, w, h] = button.box;
     const pressed = Boolean(button.pressed);
@@ -214,7 +210,7 @@
     const pixels = fittedToBox(button);
     if (pressed) room[0] += 1, room[1] += 1;
     drawCaption(button, room, 'center', pixels);
-    if (focused(button)) drawFocus(button.box, button.back);
+    if (button.focus) drawFocus(button.box, button.back);
   }
 
   // The mark stands at the right, as the captions read from the right; the caption
@@ -250,7 +246,7 @@
     }
     // Against the mark whatever the caption's direction.
     drawCaption(option, captionBox(option), 'right', pixels, true);
-    if (focused(option)) drawFocus(option.box, option.back);
+    if (option.focus) drawFocus(option.box, option.back);
   }
 
   function drawLabel(label) {

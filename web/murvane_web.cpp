@@ -92,19 +92,6 @@ const char* kind_name(engine::ControlClass kind)
     return "";
 }
 
-// A box the window shows: finite and overlapping the client area, as the desktop
-// painter requires before it draws a control.
-bool shown_on_client(const engine::Form& form, const engine::Rect& box)
-{
-    if (!std::isfinite(box.left) || !std::isfinite(box.top) || !std::isfinite(box.width)
-        || !std::isfinite(box.height))
-        return false;
-    float left = std::min(box.left, box.left + box.width), right = std::max(box.left, box.left + box.width);
-    float top = std::min(box.top, box.top + box.height), bottom = std::max(box.top, box.top + box.height);
-    return right > 0 && bottom > 0 && left < form.client_width && top < form.client_height && right > left
-        && bottom > top;
-}
-
 void append_control(std::string& out, const engine::Form& form, const engine::Control& control)
 {
     const engine::Rect& box = control.rect();
@@ -121,7 +108,7 @@ void append_control(std::string& out, const engine::Form& form, const engine::Co
     out += ',';
     append_number(out, box.height / engine::twips_per_pixel);
     out += ']';
-    if (form.focus() == &control) out += ",\"focus\":true";
+    if (form.focus_frame() == &control) out += ",\"focus\":true";
     if (form.pressed() == &control) out += ",\"pressed\":true";
     if (form.cursor() == &control) out += ",\"cursor\":true";
     if (auto* image = dynamic_cast<const engine::Image*>(&control)) {
@@ -232,9 +219,9 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_sound_files()
 
 // What to draw, as JSON: the client size in pixels, the background file, the
 // window's state ("running", "unloaded" or "failed" with the engine's report),
-// whether the keyboard is in the board, and the visible controls from the
-// bottommost to the topmost (the focused, the pressed and the card under the cursor
-// marked).
+// whether the keyboard is in the board, and the controls the window shows from the
+// bottommost to the topmost (the one with the focus frame, the pressed and the card
+// under the cursor marked).
 EMSCRIPTEN_KEEPALIVE const char* murvane_frame()
 {
     const engine::Form& form = session->window;
@@ -259,8 +246,7 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_frame()
     const auto& controls = form.controls();
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         const engine::Control& control = **it;
-        if (!control.visible() || control.control_class() == engine::ControlClass::Timer) continue;
-        if (!shown_on_client(form, control.rect())) continue;
+        if (!form.shows(control)) continue;
         if (!first) out += ',';
         first = false;
         append_control(out, form, control);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <engine/qt/form_accessibility.h>
 
-#include <engine/qt/form_painter.h>
 #include <engine/qt/form_view.h>
 
 #include <QAccessible>
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace engine {
 
@@ -25,13 +25,6 @@ namespace {
         return QString::fromUtf8("البطاقة %1، مقلوبة / card %2, face down").arg(arabic_digits).arg(place);
     }
 
-    bool reachable(const Control& control)
-    {
-        return control.takes_focus() || control.form().board_place(control).has_value();
-    }
-
-    // One control of the form, which has no QObject of its own. It can be pressed,
-    // as a click does, and a control the keyboard reaches can be given the focus.
     // What the window's own children share: they have no QObject and no children,
     // and their parent is the window.
     class ChildOfWindow : public QAccessibleInterface {
@@ -58,6 +51,8 @@ namespace {
         FormView& m_view;
     };
 
+    // One control of the form, which has no QObject of its own. It can be pressed,
+    // as a click does, and a control the keyboard reaches can be given the focus.
     class ControlAccessible final : public ChildOfWindow, public QAccessibleActionInterface {
     public:
         ControlAccessible(FormView& view, Control& control)
@@ -117,7 +112,7 @@ namespace {
             QAccessible::State state;
             state.invisible = !m_control.visible();
             // A card of the board takes the keyboard's card cursor.
-            state.focusable = reachable(m_control);
+            state.focusable = m_control.form().keyboard_reaches(m_control);
             state.focused = m_control.form().keyboard_target() == &m_control;
             if (auto* option = dynamic_cast<const OptionButton*>(&m_control)) {
                 state.checkable = true;
@@ -138,7 +133,7 @@ namespace {
             QStringList names;
             if (!m_control.visible() || m_control.form().ended()) return names;
             if (m_control.form().clickable(m_control)) names << pressAction();
-            if (reachable(m_control)) names << setFocusAction();
+            if (m_control.form().keyboard_reaches(m_control)) names << setFocusAction();
             return names;
         }
 
@@ -152,8 +147,6 @@ namespace {
         }
 
         QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-        Control& control() const { return m_control; }
 
     private:
         Control& m_control;
@@ -212,7 +205,10 @@ namespace {
             , m_view(view)
         {
             Form& form = view.form();
-            for (Control* stop : form.tab_stops()) m_tab_stops.push_back(stop);
+            // Every control that can take the focus, shown now or not: the tab stops
+            // are asked of the form each time, so that one shown later is found.
+            for (auto& control : form.controls())
+                if (control->takes_focus()) m_focusable.push_back(control.get());
             for (auto it = form.controls().rbegin(); it != form.controls().rend(); ++it) {
                 Control& control = **it;
                 if (control.control_class() != ControlClass::Image || !form.handles(control, Event::Click))
@@ -292,9 +288,7 @@ namespace {
         void flush()
         {
             m_flush_pending = false;
-            std::vector<Change> changes;
-            for (auto [control, property] : m_changes) changes.push_back({ control, property });
-            m_changes.clear();
+            std::vector<Change> changes = std::exchange(m_changes, {});
             QStringList said;
             for (Control* control : every_control()) {
                 QAccessibleInterface* iface = interface_of(*control);
@@ -354,7 +348,7 @@ namespace {
         // Every control that can be a child, shown now or not.
         std::vector<Control*> every_control() const
         {
-            std::vector<Control*> all = m_tab_stops;
+            std::vector<Control*> all = m_focusable;
             all.insert(all.end(), m_cards.begin(), m_cards.end());
             all.insert(all.end(), m_pictures.begin(), m_pictures.end());
             return all;
@@ -363,8 +357,7 @@ namespace {
         std::vector<QAccessibleInterface*> children() const
         {
             std::vector<QAccessibleInterface*> all;
-            for (Control* stop : m_tab_stops)
-                if (stop->visible()) all.push_back(interface_of(*stop));
+            for (Control* stop : m_view.form().tab_stops()) all.push_back(interface_of(*stop));
             std::vector<std::pair<int, Control*>> cards;
             for (Control* card : m_cards)
                 if (card->visible()) cards.push_back({ *m_view.form().board_place(*card), card });
@@ -377,13 +370,13 @@ namespace {
         }
 
         FormView& m_view;
-        std::vector<Control*> m_tab_stops;
+        std::vector<Control*> m_focusable;
         std::vector<Control*> m_cards;
         std::vector<Control*> m_pictures;
         mutable std::map<Control*, QAccessible::Id> m_ids;
         QAccessible::Id m_announcer_id = 0;
         std::map<Control*, Shown> m_shown;
-        std::vector<std::pair<Control*, Property>> m_changes;
+        std::vector<Change> m_changes;
         bool m_flush_pending = false;
     };
 
@@ -433,8 +426,8 @@ void install_form_accessibility()
 
 void announce_focus(QWidget* view, Control* control)
 {
-    // Before the window shows there is nothing to tell (the focus is told once the
-    // window has the keyboard), and making the tree then would slow the first frame.
+    // Before the window shows there is nothing to tell: the focus is told once the
+    // window has the keyboard.
     if (!control || !view->isVisible()) return;
     FormAccessible* form = form_accessible(view);
     if (!form) return;

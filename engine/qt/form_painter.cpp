@@ -7,7 +7,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <climits>
@@ -249,8 +248,7 @@ namespace {
         QRegion covered;
         for (size_t i = 0; i < controls.size(); ++i) { // from the top down
             const Control& control = *controls[i];
-            if (control.control_class() != ControlClass::Image || !control.visible()) continue;
-            // Boxes off the client area, or not finite, are not drawn: the paint loop skips them.
+            if (control.control_class() != ControlClass::Image || !form.shows(control)) continue;
             QRect drawn = on_client(form, control.rect()) & whole;
             if (drawn.isEmpty()) continue;
             QRectF box = to_pixels(control.rect()).normalized() & client;
@@ -458,10 +456,9 @@ void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
     int option_size = 0;
     for (size_t at = controls.size(); at-- > 0;) { // from the bottom up
         const Control& control = *controls[at];
-        if (!control.visible() || control.control_class() == ControlClass::Timer) continue;
         QRectF box = to_pixels(control.rect());
-        if (on_client(form, control.rect()).isEmpty() || !box.intersects(dirty)) continue;
-        bool focused = form.focus() == &control && !form.in_board();
+        if (!form.shows(control) || !box.intersects(dirty)) continue;
+        bool focused = form.focus_frame() == &control;
         bool pressed = form.pressed() == &control;
         if (control.control_class() == ControlClass::OptionButton && option_size == 0)
             option_size = option_pixel_size(form);

@@ -47,6 +47,9 @@ FormView::FormView(Form& form)
     , m_form(form)
 {
     show_window_properties();
+    // The icon waits for the first frame: reading it loads Qt's image readers, which
+    // the frame itself does not need.
+    after_first_frame([this] { show_icon(); });
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // the pointer becomes a hand over what answers a click
@@ -85,6 +88,16 @@ FormView::~FormView()
     if (m_listener) m_form.remove_listener(m_listener);
 }
 
+void FormView::after_first_frame(std::function<void()> work)
+{
+    if (m_painted)
+        work();
+    else
+        m_after_first_frame.push_back(std::move(work));
+}
+
+void FormView::show_icon() { setWindowIcon(m_form.icon ? picture_icon(*m_form.icon) : QIcon()); }
+
 // Fixed at `size`; a window already that size is left alone, so that placing it
 // again asks nothing of the window system.
 void FormView::set_client_size(QSize size)
@@ -96,12 +109,7 @@ void FormView::set_client_size(QSize size)
 void FormView::show_window_properties()
 {
     setWindowTitle(QString::fromStdString(m_form.caption));
-    // The icon waits for the first frame: reading it loads Qt's image readers, which
-    // the frame itself does not need.
-    if (m_painted)
-        setWindowIcon(m_form.icon ? picture_icon(*m_form.icon) : QIcon());
-    else
-        m_icon_waits = true;
+    if (m_painted) show_icon();
     if (isFullScreen())
         fit_client_area(); // the same screen, a new client area to fit into it
     else if (m_fitted)
@@ -222,10 +230,8 @@ void FormView::paintEvent(QPaintEvent* event)
     }
     if (!m_painted) {
         m_painted = true;
-        if (std::exchange(m_icon_waits, false))
-            QMetaObject::invokeMethod(
-                this, [this] { setWindowIcon(m_form.icon ? picture_icon(*m_form.icon) : QIcon()); },
-                Qt::QueuedConnection);
+        for (auto& work : std::exchange(m_after_first_frame, {}))
+            QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
     }
     // A picture the program carries but cannot decode is a broken build, not a
     // blank card for a child to puzzle over.

@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 namespace engine {
 
 class FormView final : public QWidget {
@@ -41,6 +44,11 @@ public:
     // Shows a short message over the window's top corner for a moment, drawn by the
     // view and no part of the form (the front end's own word, such as "Sound off").
     void show_notice(const QString& text);
+    // Runs `work` once the first frame is on the screen, queued after that paint so
+    // that it never holds the frame back; at once when the frame is already there.
+    // For what the first frame does not need (the icon, the sound server).
+    void after_first_frame(std::function<void()> work);
+    bool first_frame_shown() const { return m_painted; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -58,6 +66,7 @@ private:
     // The frame shows the window's own properties: its caption as the title, its
     // client size, its icon; the client area its background.
     void show_window_properties();
+    void show_icon();
     void fit_client_area();
     void set_client_size(QSize);
     void show_error(const RuntimeError&);
@@ -75,7 +84,7 @@ private:
     Form::ListenerId m_listener = 0;
     QTimer m_notice_timer;
     bool m_painted = false;
-    bool m_icon_waits = false;
+    std::vector<std::function<void()>> m_after_first_frame;
 };
 
 } // namespace engine

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QImageReader>
 
-#include <algorithm>
 #include <list>
 #include <map>
 #include <optional>
