@@ -23,6 +23,9 @@ using Change = std::pair<const Control*, Property>;
 struct Narration {
     // The title read as words; empty reads the caption as it stands.
     std::string window_name;
+    // The name of a control that shows nothing to name (a card face down); empty
+    // for none.
+    std::function<std::string(const Control&)> unnamed;
     // Words beside a control's name; empty for none.
     std::function<std::string(const Control&)> description;
     // What to say once an event has run, given everything it changed; empty for nothing.

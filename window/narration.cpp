@@ -57,6 +57,18 @@ namespace {
         return image && image->picture() && !image->picture()->description.empty();
     }
 
+    // A card face down says so and where it lies, in Arabic first: "البطاقة ٧، مقلوبة /
+    // card 7, face down", its place counted in reading order.
+    std::string face_down_card(const engine::Control& control)
+    {
+        auto place = control.form().board_place(control);
+        if (!place) return "";
+        std::string digits = std::to_string(*place), arabic_digits;
+        // The Arabic-Indic digits, U+0660 to U+0669, are D9 A0 to D9 A9 in UTF-8.
+        for (char digit : digits) arabic_digits += { '\xD9', char(0xA0 + (digit - '0')) };
+        return "البطاقة " + arabic_digits + "، مقلوبة / card " + digits + ", face down";
+    }
+
     std::string describe(const engine::Control& control)
     {
         int set = set_of_option(control);
@@ -89,6 +101,6 @@ namespace {
 
 } // namespace
 
-engine::Narration narration() { return { spoken_title, describe, announce }; }
+engine::Narration narration() { return { spoken_title, face_down_card, describe, announce }; }
 
 } // namespace window

@@ -16,15 +16,6 @@ namespace engine {
 
 namespace {
 
-    // A card whose face is hidden says so and where it lies, in Arabic first: "البطاقة ٧،
-    // مقلوبة / card 7, face down", its place counted in reading order.
-    QString face_down_card(int place)
-    {
-        QString arabic_digits;
-        for (QChar digit : QString::number(place)) arabic_digits += QChar(0x0660 + digit.digitValue());
-        return QString::fromUtf8("البطاقة %1، مقلوبة / card %2, face down").arg(arabic_digits).arg(place);
-    }
-
     // What the window's own children share: they have no QObject and no children,
     // and their parent is the window.
     class ChildOfWindow : public QAccessibleInterface {
@@ -82,9 +73,8 @@ namespace {
             if (auto* image = dynamic_cast<const Image*>(&m_control)) {
                 QString shown
                     = image->picture() ? QString::fromStdString(image->picture()->description) : QString();
-                if (shown.isEmpty()) {
-                    if (auto place = m_control.form().board_place(m_control)) return face_down_card(*place);
-                }
+                const auto& unnamed = m_control.form().narration.unnamed;
+                if (shown.isEmpty() && unnamed) return QString::fromStdString(unnamed(m_control));
                 return shown;
             }
             return {};
