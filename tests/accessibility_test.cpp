@@ -37,6 +37,9 @@ protected:
         return nullptr;
     }
 
+    // Where the window says the moments of play: its last child.
+    QAccessibleInterface* notification() { return root->child(root->childCount() - 1); }
+
     QAccessibleInterface* root = nullptr;
 };
 
@@ -135,8 +138,6 @@ protected:
         QAccessibleInterface* child = child_for(control);
         return child ? child->actionInterface() : nullptr;
     }
-
-    QAccessibleInterface* notification() { return root->child(root->childCount() - 1); }
 };
 
 TEST_F(Accessibility, CardBacksSayWhatTheyShowAndHiddenControlsAreNotInTheTree)
@@ -154,7 +155,7 @@ TEST_F(Accessibility, CardBacksSayWhatTheyShowAndHiddenControlsAreNotInTheTree)
     // The back template has the same box as nothing else; no child stands for it.
     for (int i = 0; i + 1 < root->childCount(); ++i)
         EXPECT_FALSE(root->child(i)->state().invisible) << "child " << i;
-    EXPECT_EQ(root->child(root->childCount() - 1)->role(), QAccessible::Notification)
+    EXPECT_EQ(notification()->role(), QAccessible::Notification)
         << "last, the notification, hidden while it has nothing to say";
     EXPECT_EQ(root->childCount(), 18 + 20 + 10 + 1) << "stops, cards, backs and the notification";
 }

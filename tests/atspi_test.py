@@ -120,7 +120,7 @@ def face_number(name):
     return int(english) if english.isdigit() else None
 
 
-def check_start(app, dialog):
+def check_start(dialog):
     check(dialog.getRoleName() == "dialog", "the window is a dialog")
     check(dialog.name == TITLE, f"the window's title is read as words (got {dialog.name!r})")
     nodes = children(dialog)
@@ -214,7 +214,7 @@ def main():
         dialog = app.getChildAtIndex(0)
         # The focus at start is told, not only the window.
         pump_until(lambda: taken("focus:", REPLAY), 15, "the focus on Replay told")
-        check_start(app, dialog)
+        check_start(dialog)
 
         # A click on an option through its action: checked moves, the board is dealt.
         events.clear()

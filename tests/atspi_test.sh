@@ -21,7 +21,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 77
 fi
 
-if [ "${1:-}" != --inside ] && [ -z "${MURVANE_ATSPI_INSIDE:-}" ]; then
+if [ -z "${MURVANE_ATSPI_INSIDE:-}" ]; then
     export MURVANE_ATSPI_INSIDE=1
     # Xvfb and the session bus end with the command they run.
     exec timeout -k 5 80 xvfb-run -a -s '-screen 0 1280x800x24' dbus-run-session -- "$0" "$game" "$test"

@@ -9,13 +9,11 @@
 #include <engine/qt/prerendered.h>
 #include <game/game_window.h>
 
-#include "qt_application.h"
 #include "shown_game_window.h"
 
 #include <engine/properties.h>
 
 #include <QScreen>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -63,10 +61,10 @@ protected:
     std::pair<QImage, QImage> live_and_carried(qreal ratio)
     {
         engine::prerendered::use_pack(nullptr, 0);
-        engine::reset_decoded_pictures(8 * 1024 * 1024);
+        engine::reset_decoded_pictures();
         QImage live = engine::render_form(window, ratio);
         app::use_first_frame_pack();
-        engine::reset_decoded_pictures(8 * 1024 * 1024);
+        engine::reset_decoded_pictures();
         QImage carried = engine::render_form(window, ratio);
         return { live, carried };
     }
@@ -117,27 +115,28 @@ TEST_F(FirstFramePack, DamagedPackCarriesNothingWrong)
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
+        bool keeps_nothing = false; // no record of it can be read
     };
     std::vector<unsigned char> wrong_header = whole;
     wrong_header[0] = 'X';
     const Case cases[] = {
-        { "empty", {} },
+        { "empty", {}, true },
         { "header alone", { whole.begin(), whole.begin() + 4 } },
         { "cut in its first record", { whole.begin(), whole.begin() + 10 } },
         { "cut in half", { whole.begin(), whole.begin() + whole.size() / 2 } },
         { "cut one byte short", { whole.begin(), whole.end() - 1 } },
-        { "wrong header", wrong_header },
+        { "wrong header", wrong_header, true },
     };
     engine::prerendered::use_pack(nullptr, 0);
-    engine::reset_decoded_pictures(8 * 1024 * 1024);
+    engine::reset_decoded_pictures();
     QImage live = engine::render_form(window);
     for (const Case& c : cases) {
         AlignedBytes bytes(c.bytes);
         engine::prerendered::use_pack(bytes.data.get(), bytes.size);
-        engine::reset_decoded_pictures(8 * 1024 * 1024);
+        engine::reset_decoded_pictures();
         EXPECT_LE(largest_difference(live, engine::render_form(window)), 2) << c.what;
         auto count = engine::prerendered::carried_count();
-        if (std::string(c.what) == "wrong header" || std::string(c.what) == "empty") {
+        if (c.keeps_nothing) {
             EXPECT_EQ(count.pictures + count.captions + count.fitted_sizes + count.own_sizes, 0) << c.what;
         }
     }
@@ -154,12 +153,6 @@ protected:
         app::use_first_frame_pack();
     }
     static void TearDownTestSuite() { engine::prerendered::use_pack(nullptr, 0); }
-
-    void click(const engine::Control& control)
-    {
-        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, box_of(control).center());
-        QApplication::processEvents();
-    }
 
     // What the window shows: the offscreen screen's copy of its backing store.
     QImage shown()
@@ -182,11 +175,11 @@ TEST_F(RepaintedWindow, ShowsWhatDrawingItWholeShows)
                 window.run_as_event([&] {
                     engine::write_property(window.single("Command7"), engine::Property::Value, true);
                 });
-                QApplication::processEvents();
             } },
     };
     for (const auto& [what, change] : changes) {
         change();
+        QApplication::processEvents(); // the repaint it asked for
         EXPECT_EQ(largest_difference(shown(), engine::render_form(window)), 0) << "after " << what;
     }
 }

@@ -56,8 +56,8 @@ TEST_F(GameSoundKeys, MTogglesSoundShowsItAndRemembersIt)
     EXPECT_FALSE(sound.muted());
     EXPECT_FALSE(app::GameSound::remembered_muted());
 
-    // The notice goes away by itself.
-    QTest::qWait(1700);
+    // The notice goes away by itself (after 1.5 s).
+    (void)QTest::qWaitFor([&] { return corner() == plain; }, 5000);
     EXPECT_EQ(corner(), plain);
 
     // M with Ctrl is not the sound key.

@@ -123,7 +123,7 @@ protected:
     static void SetUpTestSuite() { ensure_qt_application(); }
 
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
-    void TearDown() override { engine::reset_decoded_pictures(8 * 1024 * 1024); }
+    void TearDown() override { engine::reset_decoded_pictures(); }
 
     engine::Picture picture(const QString& name, QColor colour)
     {
@@ -162,7 +162,7 @@ TEST_F(DecodedPictures, OneCopyServesEveryDrawAndTheLeastRecentlyUsedLeavesFirst
 TEST_F(DecodedPictures, EachDrawnSizeIsACopyOfItsOwnAndOneCopyStaysWhateverTheBudget)
 {
     engine::Picture red = picture("red", Qt::red);
-    engine::reset_decoded_pictures(8 * 1024 * 1024);
+    engine::reset_decoded_pictures();
     QImage small = engine::picture_image(red, QSize(50, 40));
     EXPECT_EQ(small.size(), QSize(50, 40)) << "a smaller box keeps a smaller copy";
     EXPECT_EQ(engine::picture_image(red, QSize(200, 200)).size(), QSize(100, 100)) << "never grown in memory";

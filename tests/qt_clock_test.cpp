@@ -8,29 +8,16 @@
 #include <engine/qt/qt_clock.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include "shown_game_window.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Runs the event loop until `done` holds or `limit_ms` have passed; whether it held.
-bool run_until(const std::function<bool()>& done, int limit_ms = 10000)
-{
-    QDeadlineTimer deadline(limit_ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 // A window of three timers: Fast every 5 ms, which stops itself after three ticks,
 // Slow every 20 ms, and Never, whose interval is 0.
@@ -64,7 +51,7 @@ TEST_F(QtClockTimers, TicksInDueOrderAndAnIntervalOfZeroStops)
 {
     form.load(clock);
     // By Slow's fourth tick Fast would have ticked a dozen times had it not stopped.
-    ASSERT_TRUE(run_until([&] { return count("Slow") >= 4; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("Slow") >= 4; }, 10000));
     EXPECT_EQ(log.front(), "Fast") << "due at 5 ms, before Slow at 20 ms";
     EXPECT_EQ(count("Fast"), 3) << "its handler's interval of 0 stopped it";
     EXPECT_EQ(count("Never"), 0) << "an interval of 0 never starts";
@@ -74,11 +61,11 @@ TEST_F(QtClockTimers, TicksInDueOrderAndAnIntervalOfZeroStops)
 TEST_F(QtClockTimers, UnloadingStopsEveryTimer)
 {
     form.load(clock);
-    ASSERT_TRUE(run_until([&] { return count("Slow") >= 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("Slow") >= 1; }, 10000));
     form.unload();
     const size_t ticks = log.size();
     // Long enough for several more ticks of Slow, had it kept running.
-    run_until([] { return false; }, 100);
+    QTest::qWait(100);
     EXPECT_EQ(log.size(), ticks);
 }
 
@@ -89,9 +76,9 @@ using GameOnRealTime = ShownGameWindow<engine::QtClock>;
 TEST_F(GameOnRealTime, TheStartTimerStopsAndTheTickCycles)
 {
     EXPECT_EQ(window.Timer1().interval(), 400);
-    ASSERT_TRUE(run_until([&] { return window.Label2().caption() == "1"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Label2().caption() == "1"; }, 10000));
     EXPECT_EQ(window.Timer1().interval(), 0);
-    ASSERT_TRUE(run_until([&] { return window.Label2().caption() == "2"; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Label2().caption() == "2"; }, 10000));
     EXPECT_FALSE(window.failure().has_value());
 }
 

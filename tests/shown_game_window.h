@@ -31,6 +31,20 @@ protected:
     // The control's box in the widget's pixels.
     QRect box_of(const engine::Control& control) const { return engine::to_pixels(control.rect()).toRect(); }
 
+    // The mouse on the middle of a control, through the widget's own events.
+    void click(const engine::Control& control)
+    {
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, box_of(control).center());
+    }
+    void press(const engine::Control& control)
+    {
+        QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, box_of(control).center());
+    }
+    void release(const engine::Control& control)
+    {
+        QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, box_of(control).center());
+    }
+
     game::GameWindow window;
     engine::FormView view { window };
     ClockType clock { window };

@@ -101,7 +101,7 @@ std::string wav(int format, int channels, int rate, int bits, uint32_t data_byte
 
 TEST(SoundFiles, TheReaderTakesOnlyWhatThePlayerPlays)
 {
-    constexpr int rate = 22050;
+    constexpr int rate = engine::SoundPlayer::sample_rate;
     EXPECT_EQ(engine::decode_wav(wav(1, 1, rate, 16, 8, 8), rate).size(), 4u);
     struct Case {
         const char* what;

@@ -5,7 +5,6 @@
 #include <engine/qt/form_painter.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
-#include <window/board.h>
 
 #include <QApplication>
 #include <QScreen>
@@ -24,47 +23,32 @@ class WindowPlay : public ShownGameWindow<> {
 protected:
     QImage seen(const engine::Control& control) { return view.grab(box_of(control)).toImage(); }
 
-    void click(const engine::Control& control)
-    {
-        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, box_of(control).center());
-    }
-
-    void press(const engine::Control& control)
-    {
-        QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, box_of(control).center());
-    }
-
-    void release(const engine::Control& control)
-    {
-        QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, box_of(control).center());
-    }
-
     static bool face_up(const engine::Control& card)
     {
         auto picture = static_cast<const engine::Image&>(card).picture();
         return picture && !picture->description.empty();
     }
 
-    // Pixels of the card cursor's yellow frame.
-    static int cursor_pixels(const QImage& image)
+    template<typename Predicate> static int count_pixels(const QImage& image, Predicate is_counted)
     {
         int count = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y) == QColor(0xFF, 0xD4, 0x00)) ++count;
+                if (is_counted(image.pixelColor(x, y))) ++count;
         return count;
+    }
+
+    // Pixels of the card cursor's yellow frame.
+    static int cursor_pixels(const QImage& image)
+    {
+        return count_pixels(image, [](QColor c) { return c == QColor(0xFF, 0xD4, 0x00); });
     }
 
     // Pixels of a gold star: strong red and green, little blue.
     static int gold_pixels(const QImage& image)
     {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                QColor c = image.pixelColor(x, y);
-                if (c.red() > 200 && c.green() > 150 && c.blue() < 100) ++count;
-            }
-        return count;
+        return count_pixels(
+            image, [](QColor c) { return c.red() > 200 && c.green() > 150 && c.blue() < 100; });
     }
 };
 

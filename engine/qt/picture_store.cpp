@@ -113,7 +113,7 @@ namespace {
     private:
         using Key = std::tuple<std::string, int, int>;
         // Enough for the background, a board, a chooser column, the cards and their faces.
-        qsizetype m_budget = 8 * 1024 * 1024;
+        qsizetype m_budget = decoded_pictures_budget;
         struct KeyHash {
             size_t operator()(const Key& key) const
             {

@@ -43,12 +43,14 @@ std::vector<std::string> missing_picture_files(const Form&);
 std::optional<std::string> take_undecodable_picture();
 
 // For tests of the decoded copies: how many are kept and their bytes, and a fresh
-// start that drops them all and keeps copies within `budget` bytes from then on.
+// start that drops them all and keeps copies within `budget` bytes from then on
+// (the game's own budget by default).
 struct DecodedPictureCount {
     size_t copies;
     qsizetype bytes;
 };
 DecodedPictureCount decoded_picture_count();
-void reset_decoded_pictures(qsizetype budget);
+inline constexpr qsizetype decoded_pictures_budget = 8 * 1024 * 1024; // bytes
+void reset_decoded_pictures(qsizetype budget = decoded_pictures_budget);
 
 } // namespace engine

@@ -258,28 +258,8 @@ namespace {
 
 QImage draw_back(int k)
 {
-    switch (k) {
-    case 0:
-        return back0();
-    case 1:
-        return back1();
-    case 2:
-        return back2();
-    case 3:
-        return back3();
-    case 4:
-        return back4();
-    case 5:
-        return back5();
-    case 6:
-        return back6();
-    case 7:
-        return back7();
-    case 8:
-        return back8();
-    case 9:
-        return back9();
-    }
+    constexpr QImage (*backs[])() = { back0, back1, back2, back3, back4, back5, back6, back7, back8, back9 };
+    if (k >= 0 && k < int(std::size(backs))) return backs[k]();
     throw std::out_of_range("no card back " + std::to_string(k));
 }
 

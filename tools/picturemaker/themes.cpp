@@ -36,7 +36,7 @@ namespace {
     struct Theme {
         std::function<void(QImage&)> ground; // the colouring of the whole picture
         QColor panel_tint; // laid over the panels
-        bool glossy;
+        int sheen; // the strength of the gloss over a glossy board, 0 on a matte one
         QColor credit;
         QColor credit_halo;
     };
@@ -72,46 +72,43 @@ namespace {
             return { [](QImage& im) {
                         paint_wood(im, im.rect(), QColor(50, 24, 8), QColor(125, 72, 34), 700, 1.8);
                     },
-                QColor(0, 0, 0, 70), false, QColor(255, 150, 30), QColor(40, 15, 0) };
+                QColor(0, 0, 0, 70), 0, QColor(255, 150, 30), QColor(40, 15, 0) };
         case 1:
             return { [](QImage& im) {
                         gradient_ground(im, { 0, 0 }, { theme_width, theme_height },
                             { { 0, QColor(255, 110, 95) }, { 0.35, QColor(220, 20, 25) },
                                 { 1, QColor(80, 0, 5) } });
-                        sheen(im, 45);
                     },
-                QColor(255, 255, 255, 28), true, QColor(20, 60, 230), Qt::white };
+                QColor(255, 255, 255, 28), 45, QColor(20, 60, 230), Qt::white };
         case 2:
             return { [](QImage& im) {
                         gradient_ground(im, { 0, 0 }, { theme_width, theme_height * 0.8 },
                             { { 0, QColor(235, 160, 105) }, { 0.25, QColor(185, 95, 45) },
                                 { 0.5, QColor(215, 130, 75) }, { 0.75, QColor(140, 65, 25) },
                                 { 1, QColor(95, 40, 12) } });
-                        sheen(im, 40);
                     },
-                QColor(255, 255, 255, 25), true, QColor(20, 60, 230), Qt::white };
+                QColor(255, 255, 255, 25), 40, QColor(20, 60, 230), Qt::white };
         case 3:
             return { [](QImage& im) {
                         gradient_ground(im, { 0, 0 }, { 0, theme_height },
                             { { 0, QColor(60, 225, 215) }, { 0.5, QColor(30, 150, 210) },
                                 { 1, QColor(15, 60, 185) } });
                     },
-                QColor(255, 255, 255, 35), false, QColor(190, 230, 255), QColor(10, 40, 120) };
+                QColor(255, 255, 255, 35), 0, QColor(190, 230, 255), QColor(10, 40, 120) };
         case 4:
             return { [](QImage& im) {
                         gradient_ground(im, { 0, 0 }, { theme_width * 0.7, theme_height },
                             { { 0, QColor(170, 95, 235) }, { 0.45, QColor(85, 45, 160) },
                                 { 1, QColor(12, 18, 70) } });
                     },
-                QColor(255, 255, 255, 30), false, QColor(60, 120, 255), Qt::white };
+                QColor(255, 255, 255, 30), 0, QColor(60, 120, 255), Qt::white };
         case 5:
             return { [](QImage& im) {
                         gradient_ground(im, { 0, 0 }, { theme_width, theme_height },
                             { { 0, QColor(70, 175, 95) }, { 0.4, QColor(20, 115, 50) },
                                 { 1, QColor(5, 50, 20) } });
-                        sheen(im, 40);
                     },
-                QColor(255, 255, 255, 25), true, Qt::white, QColor(0, 40, 10) };
+                QColor(255, 255, 255, 25), 40, Qt::white, QColor(0, 40, 10) };
         }
         throw std::out_of_range("no theme " + std::to_string(i));
     }
@@ -126,7 +123,7 @@ namespace {
         p.setPen(Qt::NoPen);
         p.setBrush(t.panel_tint);
         p.drawPath(shape);
-        if (t.glossy) {
+        if (t.sheen) {
             QLinearGradient gloss(r.topLeft(), QPointF(r.left(), r.top() + r.height() * 0.45));
             gloss.setColorAt(0, QColor(255, 255, 255, 80));
             gloss.setColorAt(1, QColor(255, 255, 255, 0));
@@ -167,6 +164,7 @@ QImage draw_theme(int i)
     const Theme t = theme(i);
     QImage image = canvas(theme_width, theme_height, Qt::black);
     t.ground(image);
+    if (t.sheen) sheen(image, t.sheen);
 
     QPainter p(&image);
     smooth(p);
