@@ -59,8 +59,6 @@ float parse_float(std::string_view text, const char* what)
     }
 }
 
-std::string format_bool(bool value) { return value ? "True" : "False"; }
-
 std::string format_float(float value)
 {
     // Fixed notation with the fewest significant digits that read back as the same
@@ -104,20 +102,18 @@ std::string format_float(float value)
     return out;
 }
 
-std::string format_color(engine::Color color)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", color);
-    return text;
-}
-
 std::string format_value(const engine::PropertyValue& value)
 {
     struct Formatter {
-        std::string operator()(bool flag) const { return format_bool(flag); }
+        std::string operator()(bool flag) const { return flag ? "True" : "False"; }
         std::string operator()(float number) const { return format_float(number); }
         std::string operator()(int number) const { return std::to_string(number); }
-        std::string operator()(engine::Color color) const { return format_color(color); }
+        std::string operator()(engine::Color color) const
+        {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%08X", color);
+            return text;
+        }
         std::string operator()(const std::string& text) const { return text; }
         std::string operator()(const engine::PictureHandle& picture) const
         {

@@ -32,9 +32,7 @@ template<typename Number> Number parse_whole(std::string_view text, const char* 
 // A finite decimal number such as 1560, -7.5 or 1e3, or a BadValue naming `what`.
 float parse_float(std::string_view text, const char* what);
 
-std::string format_bool(bool);
 std::string format_float(float);
-std::string format_color(engine::Color);
 std::string format_value(const engine::PropertyValue&);
 
 // Reads `text` as a value of the property; throws BadValue. `picture_of` finds the
