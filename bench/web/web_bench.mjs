@@ -75,7 +75,10 @@ const gameMs = median(game.map((r) => r.ms)), referenceMs = median(reference.map
 const heap = median(game.map((r) => r.heap)), wasm = median(game.map((r) => r.wasm));
 const referenceHeap = median(reference.map((r) => r.heap));
 const playingMs = median(game.map((r) => r.playing));
-console.log(`navigation to first frame (median of ${runs}): game ${gameMs.toFixed(1)} ms, reference ${referenceMs.toFixed(1)} ms, ratio ${(gameMs / referenceMs).toFixed(2)} (goal <= 1.5)`);
+// Each game visit beside the reference visit that follows it: the two share the
+// machine's state of the moment, so the median of these ratios drifts less.
+const pairedRatio = median(game.map((r, i) => r.ms / reference[i].ms));
+console.log(`navigation to first frame (median of ${runs}): game ${gameMs.toFixed(1)} ms, reference ${referenceMs.toFixed(1)} ms, ratio ${(gameMs / referenceMs).toFixed(2)}, median of paired ratios ${pairedRatio.toFixed(2)} (goal <= 1.5)`);
 console.log(`navigation to the game taking input (median of ${runs}): ${playingMs.toFixed(1)} ms`);
 console.log(`first visit, gzip: wasm and JavaScript ${kb(code)} (goal <= 250 KB), everything ${mb(all)} in ${files.length} files (goal <= 2 MB)`);
 console.log(`memory once playing: JavaScript heap ${mb(heap)} + WebAssembly ${mb(wasm)} = ${mb(heap + wasm)} (reference page heap ${mb(referenceHeap)})`);
