@@ -78,8 +78,8 @@ TEST_F(FirstFramePack, CarriesTheFirstFramesPicturesAndCaptions)
     app::use_first_frame_pack();
     auto count = engine::prerendered::carried_count();
     EXPECT_GE(count.pictures, 3); // the background, the theme picture, the card back
-    EXPECT_GE(count.captions, 13); // ten options, two buttons, the credit line
-    EXPECT_GE(count.fitted_sizes, 13);
+    EXPECT_GE(count.captions, 12); // ten options, Replay and Exit
+    EXPECT_GE(count.fitted_sizes, 12);
 }
 
 // Captions drawn from carried pixels differ from live ones only by the rounding of

@@ -25,7 +25,7 @@ function pack(file) {
 }
 
 const types = { '.gif': 'image/gif', '.jpg': 'image/jpeg', '.png': 'image/png' };
-const pictureFiles = new Set([frame.background, ...frame.controls.map((control) => control.picture)].filter(Boolean));
+const pictureFiles = new Set(frame.steps.filter((step) => 'picture' in step).map((step) => step.picture));
 const pictures = [...pictureFiles].map((file) => {
   const type = types[file.slice(file.lastIndexOf('.'))];
   if (!type) throw new Error(`the first frame shows ${file}, a picture of no known kind`);

@@ -18,7 +18,9 @@
   let ready = false; // pictures and faces of the first frame are in: drawing may start
   const pictures = new Map(); // file name -> a decoded picture, or the promise of one
 
-  // -- Pictures, fonts and colours as the desktop painter has them.
+  // -- Pictures and faces: the two things only the page can do for the frame,
+  // decoding pictures and shaping text. Everything else about the look is decided
+  // by the core, in the steps of its description.
 
   function picture(file) {
     const known = pictures.get(file);
@@ -35,251 +37,98 @@
     return null;
   }
 
-  function picturesOf(description) {
-    const files = description.controls.filter((c) => c.picture).map((c) => c.picture);
-    if (description.background) files.push(description.background);
-    return files;
-  }
+  const picturesOf = (description) => description.steps.filter((step) => 'picture' in step).map((step) => step.picture);
 
-  const rgb = (color) => `rgb(${color & 0xff},${(color >> 8) & 0xff},${(color >> 16) & 0xff})`;
-  const channels = (color) => [color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff];
-  const gray = ([r, g, b]) => (r * 11 + g * 16 + b * 5) >> 5;
-  const palegreen = 'rgb(232,245,224)';
+  // The page's faces for the core's typefaces: the Arabic letters from the first,
+  // Latin letters and digits from the next.
+  const families = { naskh: '"Murvane Naskh", "Murvane Latin"', sans: '"Murvane Sans Arabic", "Murvane Latin"' };
+  const fontOf = (group, pixels) => `${group.bold ? 'bold ' : ''}${pixels}px ${families[group.face]}`;
 
-  // Relative luminance contrast of two colours, from 1 (none) to 21.
-  function contrast(a, b) {
-    const luminance = (c) => {
-      const [r, g, bl] = c.map((v) => {
-        const f = v / 255;
-        return f <= 0.03928 ? f / 12.92 : Math.pow((f + 0.055) / 1.055, 2.4);
-      });
-      return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
-    };
-    const la = luminance(a), lb = luminance(b);
-    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
-  }
-
-  // Lighter and darker faces for a button's bevel, in the HSV steps Qt takes.
-  function toHsv([r, g, b]) {
-    const max = Math.max(r, g, b), min = Math.min(r, g, b), delta = max - min;
-    let h = 0;
-    if (delta) {
-      if (max === r) h = ((g - b) / delta) % 6;
-      else if (max === g) h = (b - r) / delta + 2;
-      else h = (r - g) / delta + 4;
-      h *= 60;
-      if (h < 0) h += 360;
-    }
-    return [h, max ? (delta * 255) / max : 0, max];
-  }
-  function fromHsv([h, s, v]) {
-    const c = (v * s) / 255, x = c * (1 - Math.abs(((h / 60) % 2) - 1)), m = v - c;
-    const [r, g, b] = h < 60 ? [c, x, 0] : h < 120 ? [x, c, 0] : h < 180 ? [0, c, x]
-      : h < 240 ? [0, x, c] : h < 300 ? [x, 0, c] : [c, 0, x];
-    return `rgb(${Math.round(r + m)},${Math.round(g + m)},${Math.round(b + m)})`;
-  }
-  function lighter(color, factor) {
-    let [h, s, v] = toHsv(channels(color));
-    v = (factor * v) / 100;
-    if (v > 255) {
-      s = Math.max(0, s - (v - 255));
-      v = 255;
-    }
-    return fromHsv([h, s, v]);
-  }
-  function darker(color, factor) {
-    const [h, s, v] = toHsv(channels(color));
-    return fromHsv([h, s, (v * 100) / factor]);
-  }
-
-  // Captions are Arabic: their letters from an Arabic face, any Latin letters and
-  // digits from an Arial-compatible one, sized in points at 96 dots per inch.
-  function fontOf(font, pixels) {
-    if (font.face === 'Arial') return `bold ${pixels}px "Murvane Naskh", "Murvane Latin"`;
-    return `${font.bold ? 'bold ' : ''}${pixels}px "Murvane Sans Arabic", "Murvane Latin"`;
-  }
-  const designPixels = (font) => Math.round((font.points * 96) / 72);
-
-  // The largest size, up to the design size, at which the caption fits its room.
+  // The largest size of the group's range at which the text fits its room.
   const fitted = new Map();
-  function fittedPixels(font, text, room) {
-    if (!text) return designPixels(font); // nothing to measure: no face to fetch for it
-    const key = `${font.face}/${font.bold}/${font.points}/${room}/${text}`;
+  function fittedPixels(group, text, room) {
+    if (!text) return group.largest; // nothing to measure: no face to fetch for it
+    const key = `${group.face}/${group.bold}/${group.largest}/${group.smallest}/${room}/${text}`;
     if (fitted.has(key)) return fitted.get(key);
-    let size = designPixels(font);
+    let size = group.largest;
     context.save();
     for (;;) {
-      context.font = fontOf(font, size);
-      if (size <= 8 || context.measureText(text).width <= room) break;
+      context.font = fontOf(group, size);
+      if (size <= group.smallest || context.measureText(text).width <= room) break;
       --size;
     }
     context.restore();
     fitted.set(key, size);
     return size;
   }
+  // The size a group's captions share: the largest at which every member fits.
+  const groupPixels = (group) => Math.min(group.largest, ...group.members.map(([text, room]) => fittedPixels(group, text, room)));
 
-  // The direction of the first strong letter, as the desktop lays a caption out.
-  function rightToLeft(text) {
-    const strong = text.match(/[A-Za-z\u00C0-\u024F\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/);
-    return strong !== null && /[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/.test(strong[0]);
-  }
-
-  // In the control's ForeColor; `align` is left, center or right, and a right to
-  // left caption mirrors left and right, as the desktop lays it out, unless the
-  // alignment is `absolute`.
-  function drawCaption(control, [x, y, w, h], align, pixels, absolute = false) {
-    const text = control.caption;
-    if (!text) return;
-    const rtl = rightToLeft(text);
-    if (rtl && !absolute && align !== 'center') align = align === 'left' ? 'right' : 'left';
+  // A caption on one line, centred vertically in its box and placed as the core
+  // says; its halo, when it has one, under it one pixel each way.
+  function drawText(step, group, pixels) {
+    const [x, y, w, h] = step.box;
     context.save();
-    context.beginPath();
-    context.rect(x, y, w, h);
-    context.clip();
-    context.font = fontOf(control.font, pixels);
-    context.direction = rtl ? 'rtl' : 'ltr';
-    context.textAlign = align;
+    context.font = fontOf(group, pixels);
+    context.direction = step.rtl ? 'rtl' : 'ltr';
+    context.textAlign = step.align;
     context.textBaseline = 'alphabetic';
-    const metrics = context.measureText(text);
+    const metrics = context.measureText(step.text);
     const ascent = metrics.fontBoundingBoxAscent, descent = metrics.fontBoundingBoxDescent;
     const baseline = y + (h - (ascent + descent)) / 2 + ascent;
-    const anchor = align === 'left' ? x : align === 'right' ? x + w : x + w / 2;
-    const ink = channels(control.fore), face = channels(control.back);
-    // Dark letters on a dark face get a thin light halo, so that the caption stays
-    // legible under every colour theme.
-    if (contrast(ink, face) < 4.5) {
-      context.fillStyle = gray(ink) < 128 ? 'rgba(255,255,255,0.588)' : 'rgba(0,0,0,0.588)';
-      for (const [dx, dy] of [[-1, 0], [1, 0], [0, -1], [0, 1]]) context.fillText(text, anchor + dx, baseline + dy);
+    const anchor = step.align === 'left' ? x : step.align === 'right' ? x + w : x + w / 2;
+    if (step.halo) {
+      context.fillStyle = step.halo;
+      for (const [dx, dy] of [[-1, 0], [1, 0], [0, -1], [0, 1]]) context.fillText(step.text, anchor + dx, baseline + dy);
     }
-    context.fillStyle = rgb(control.fore);
-    context.fillText(text, anchor, baseline);
+    context.fillStyle = step.ink;
+    context.fillText(step.text, anchor, baseline);
     context.restore();
   }
 
-  // A dotted frame inside the control the core marks with the focus frame (none while
-  // the keyboard is in the board), light on a dark face, dark on a light one. The desktop draws it unsmoothed: dots one pixel long and two apart, the
-  // pattern running on round the corners clockwise from the top left, each dot on
-  // the pixel whose middle it covers first. The dots are set one by one here, at
-  // those very pixels, as a smoothed dashed line would blur them.
-  function drawFocus([x, y, w, h], face) {
-    const left = x + 3.5, top = y + 3.5, right = x + w - 4.5, bottom = y + h - 4.5;
-    const corners = [[left, top], [right, top], [right, bottom], [left, bottom], [left, top]];
-    context.fillStyle = gray(channels(face)) < 128 ? '#fff' : '#000';
-    let phase = 0; // how far into the pattern of 1 on and 2 off a side starts
-    for (let side = 0; side < 4; ++side) {
-      const [x0, y0] = corners[side], [x1, y1] = corners[side + 1];
-      const across = side % 2 === 0 ? Math.floor(y0) : Math.floor(x0); // the row or the column
-      const start = side % 2 === 0 ? x0 : y0, end = side % 2 === 0 ? x1 : y1;
-      const length = Math.abs(end - start), step = Math.sign(end - start);
-      for (let on = -phase; on < length; on += 3) {
-        const from = Math.max(on, 0), to = Math.min(on + 1, length);
-        // The first pixel middle (k + 0.5) the dot reaches, going the side's way.
-        const k = step > 0 ? Math.ceil(start + from - 0.5) : Math.floor(start - from - 0.5);
-        if (step * (k + 0.5 - start) >= to) continue;
-        if (side % 2 === 0) context.fillRect(k, across, 1, 1);
-        else context.fillRect(across, k, 1, 1);
-      }
-      phase = (phase + length) % 3;
-    }
-  }
-
-  function line(x1, y1, x2, y2) {
-    context.beginPath();
-    context.moveTo(x1, y1);
-    context.lineTo(x2, y2);
-    context.stroke();
-  }
-
-  function drawButton(button) {
-    const [x, y, w, h] = button.box;
-    const pressed = Boolean(button.pressed);
-    context.fillStyle = pressed ? darker(button.back, 115) : rgb(button.back);
-    context.fillRect(x, y, w, h);
-    // A raised bevel, light along the top and left and dark along the bottom and
-    // right; pressed, it is sunken the other way round and the caption moves in.
-    const l = x + 0.5, t = y + 0.5, r = x + w - 0.5, b = y + h - 0.5;
-    const light = lighter(button.back, 160), dark = darker(button.back, 250);
-    context.lineWidth = 1;
-    context.strokeStyle = pressed ? dark : light;
-    line(l, b, l, t);
-    line(l, t, r, t);
-    context.strokeStyle = pressed ? light : dark;
-    line(r, t, r, b);
-    line(r, b, l, b);
-    const room = captionBox(button);
-    const pixels = fittedToBox(button);
-    if (pressed) room[0] += 1, room[1] += 1;
-    drawCaption(button, room, 'center', pixels);
-    if (button.focus) drawFocus(button.box, button.back);
-  }
-
-  // The mark stands at the right, as the captions read from the right; the caption
-  // keeps clear of the focus frame on the far side too.
-  const markSize = 12;
-
-  // Where a control's caption is laid out, and the width it is fitted to.
-  function captionBox(control) {
-    const [x, y, w, h] = control.box;
-    if (control.kind === 'button') return [x + 6, y + 2, w - 12, h - 4];
-    if (control.kind === 'option') return [x + 6, y, w - 6 - (5 + markSize + 3), h];
-    return [x, y, w, h];
-  }
-  const fittedToBox = (control) => fittedPixels(control.font, control.caption, captionBox(control)[2]);
-
-  function drawOption(option, pixels) {
-    const [x, y, w, h] = option.box;
-    context.fillStyle = rgb(option.back);
-    context.fillRect(x, y, w, h);
-    const cx = x + w - 5 - markSize / 2, cy = y + h / 2;
-    context.lineWidth = 1;
-    context.strokeStyle = '#404040';
-    context.fillStyle = option.pressed ? '#c0c0c0' : '#fff';
-    context.beginPath();
-    context.arc(cx, cy, markSize / 2, 0, 2 * Math.PI);
-    context.fill();
-    context.stroke();
-    if (option.value) {
-      context.fillStyle = '#000';
+  // Carries out one step of the core's description.
+  function drawStep(step, groupSizes) {
+    if ('fill' in step) {
+      context.fillStyle = step.colour;
+      context.fillRect(...step.fill);
+    } else if ('picture' in step) {
+      const loaded = picture(step.picture);
+      if (loaded && step.naturalSize) context.drawImage(loaded, 0, 0);
+      else if (loaded) context.drawImage(loaded, ...step.box); // stretched to its box
+    } else if ('line' in step) {
+      const [x1, y1, x2, y2] = step.line;
+      context.lineWidth = step.width;
+      context.lineCap = 'square';
+      context.strokeStyle = step.colour;
       context.beginPath();
-      context.arc(cx, cy, markSize / 2 - 3, 0, 2 * Math.PI);
+      context.moveTo(x1, y1);
+      context.lineTo(x2, y2);
+      context.stroke();
+    } else if ('ellipse' in step) {
+      const [x, y, w, h] = step.ellipse;
+      context.beginPath();
+      context.ellipse(x + w / 2, y + h / 2, w / 2, h / 2, 0, 0, 2 * Math.PI);
+      context.fillStyle = step.fill;
       context.fill();
+      if (step.width > 0) {
+        context.lineWidth = step.width;
+        context.strokeStyle = step.outline;
+        context.stroke();
+      }
+    } else if ('outline' in step) {
+      context.lineJoin = 'miter';
+      context.lineCap = 'square';
+      context.lineWidth = step.width;
+      context.strokeStyle = step.colour;
+      context.strokeRect(...step.outline);
+    } else if ('dots' in step) {
+      context.fillStyle = step.colour;
+      for (let i = 0; i < step.dots.length; i += 2) context.fillRect(step.dots[i], step.dots[i + 1], 1, 1);
+    } else if ('text' in step) {
+      const group = frame.groups[step.group];
+      groupSizes[step.group] ??= groupPixels(group);
+      drawText(step, group, groupSizes[step.group]);
     }
-    // Against the mark whatever the caption's direction.
-    drawCaption(option, captionBox(option), 'right', pixels, true);
-    if (option.focus) drawFocus(option.box, option.back);
-  }
-
-  function drawLabel(label) {
-    const [x, y, w, h] = label.box;
-    context.fillStyle = rgb(label.back);
-    context.fillRect(x, y, w, h);
-    drawCaption(label, captionBox(label), 'left', fittedToBox(label));
-  }
-
-  // The keyboard's card cursor: a broad yellow frame with a dark line inside it,
-  // seen on every card back and face.
-  function drawCardCursor([x, y, w, h]) {
-    context.save();
-    context.lineJoin = 'miter';
-    context.lineCap = 'square';
-    context.lineWidth = 4;
-    context.strokeStyle = '#ffd400';
-    context.strokeRect(x + 2, y + 2, w - 4, h - 4);
-    context.lineWidth = 1;
-    context.strokeStyle = '#000';
-    context.strokeRect(x + 4.5, y + 4.5, w - 9, h - 9);
-    context.restore();
-  }
-
-  function drawImage(image) {
-    const loaded = image.picture && picture(image.picture);
-    if (loaded) context.drawImage(loaded, ...image.box); // stretched to its box
-    // A card held down under the pointer darkens.
-    if (image.pressed) {
-      context.fillStyle = 'rgba(0,0,0,0.3137)';
-      context.fillRect(...image.box);
-    }
-    if (image.cursor) drawCardCursor(image.box);
   }
 
   // -- The board: as large as the viewport allows, in its own proportions, drawn
@@ -303,20 +152,8 @@
     fitToViewport();
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = 'high';
-    // The background at its own size; beyond it a pale green like its lower edge.
-    context.fillStyle = palegreen;
-    context.fillRect(0, 0, frame.width, frame.height);
-    const background = frame.background && picture(frame.background);
-    if (background) context.drawImage(background, 0, 0);
-    // The options share one size of caption: the largest at which each one fits.
-    const options = frame.controls.filter((c) => c.kind === 'option');
-    const optionPixels = Math.min(...options.map(fittedToBox));
-    for (const control of frame.controls) {
-      if (control.kind === 'image') drawImage(control);
-      else if (control.kind === 'button') drawButton(control);
-      else if (control.kind === 'option') drawOption(control, optionPixels);
-      else if (control.kind === 'label') drawLabel(control);
-    }
+    const groupSizes = [];
+    for (const step of frame.steps) drawStep(step, groupSizes);
   }
 
   // -- The window's life: running, closed by Exit, or ended by a run-time error.
@@ -370,9 +207,8 @@
   }
 
   // The captions' sizes, found once their faces are in.
-  const captioned = (description) => description.controls.filter((c) => c.caption);
   function measureCaptions(description) {
-    captioned(description).forEach(fittedToBox);
+    description.groups.forEach(groupPixels);
   }
 
   // Shows a frame whole: its pictures and the faces of its captions are there
@@ -380,7 +216,8 @@
   async function drawWhole(description) {
     await Promise.all([
       ...picturesOf(description).map((file) => { picture(file); return pictures.get(file); }),
-      ...captioned(description).map((c) => document.fonts.load(fontOf(c.font, 16), c.caption)),
+      ...description.steps.filter((step) => 'text' in step)
+        .map((step) => document.fonts.load(fontOf(description.groups[step.group], 16), step.text)),
     ]);
     if (!running) return; // the window failed or closed meanwhile
     show(canvas);

@@ -8,6 +8,7 @@
 #include <game/game_window.h>
 
 #include <engine/clock.h>
+#include <engine/frame.h>
 #include <engine/geometry.h>
 #include <engine/keys.h>
 
@@ -40,40 +41,8 @@ std::string frame_text;
 // The page measures in pixels of the client area, the window in twips.
 float twips(double pixels) { return static_cast<float>(pixels * engine::twips_per_pixel); }
 
-// Picture resources are named as the desktop embeds them; the page serves the
-// same files from its pictures/ folder.
-std::string picture_file(const engine::PictureHandle& picture)
-{
-    if (!picture) return "";
-    std::string_view resource = picture->resource;
-    constexpr std::string_view prefix = ":/pictures/";
-    if (resource.starts_with(prefix)) resource.remove_prefix(prefix.size());
-    return std::string(resource);
-}
-
-void append_string(std::string& out, std::string_view text)
-{
-    out += '"';
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\', out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-void append_number(std::string& out, double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    out += text;
-}
+void append_string(std::string& out, std::string_view text) { engine::append_json_string(out, text); }
+void append_number(std::string& out, double value) { engine::append_json_number(out, value); }
 
 const char* kind_name(engine::ControlClass kind)
 {
@@ -113,17 +82,11 @@ void append_control(std::string& out, const engine::Form& form, const engine::Co
     if (form.cursor() == &control) out += ",\"cursor\":true";
     if (auto* image = dynamic_cast<const engine::Image*>(&control)) {
         out += ",\"picture\":";
-        append_string(out, picture_file(image->picture()));
+        append_string(out, engine::picture_file(image->picture()));
     }
     if (auto* captioned = dynamic_cast<const engine::CaptionedControl*>(&control)) {
         out += ",\"caption\":";
         append_string(out, captioned->caption());
-        out += ",\"back\":" + std::to_string(captioned->back_color());
-        out += ",\"fore\":" + std::to_string(captioned->fore_color());
-        out += ",\"font\":{\"face\":";
-        append_string(out, captioned->font().face);
-        out += ",\"points\":" + std::to_string(captioned->font().points);
-        out += std::string(",\"bold\":") + (captioned->font().bold ? "true" : "false") + "}";
     }
     if (auto* option = dynamic_cast<const engine::OptionButton*>(&control))
         out += std::string(",\"value\":") + (option->value() ? "true" : "false");
@@ -217,21 +180,18 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_sound_files()
     return files.c_str();
 }
 
-// What to draw, as JSON: the client size in pixels, the background file, the
-// window's state ("running", "unloaded" or "failed" with the engine's report),
-// whether the keyboard is in the board, and the controls the window shows from the
-// bottommost to the topmost (the one with the focus frame, the pressed and the card
-// under the cursor marked).
+// What to draw, as JSON: the frame's description (the client size in pixels, the
+// caption groups and the drawing steps from the bottom up), the window's state
+// ("running", "unloaded" or "failed" with the engine's report), whether the
+// keyboard is in the board, and the controls the window shows from the bottommost
+// to the topmost (the one with the focus frame, the pressed and the card under
+// the cursor marked), for hit tests and tests.
 EMSCRIPTEN_KEEPALIVE const char* murvane_frame()
 {
     const engine::Form& form = session->window;
     std::string& out = frame_text;
-    out = "{\"width\":";
-    append_number(out, std::round(form.client_width / engine::twips_per_pixel));
-    out += ",\"height\":";
-    append_number(out, std::round(form.client_height / engine::twips_per_pixel));
-    out += ",\"background\":";
-    append_string(out, picture_file(form.background));
+    out = engine::frame_json(engine::describe_frame(form));
+    out.pop_back(); // the description's closing brace: the window's state follows
     out += ",\"caption\":";
     append_string(out, form.caption);
     if (const auto& failure = form.failure()) {

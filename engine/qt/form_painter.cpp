@@ -5,6 +5,8 @@
 #include <engine/qt/picture_store.h>
 #include <engine/qt/prerendered.h>
 
+#include <engine/frame.h>
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -18,72 +20,64 @@ namespace engine {
 
 namespace {
 
-    QColor qt_color(Color color) { return QColor(red_of(color), green_of(color), blue_of(color)); }
+    QColor qt_color(Rgba c) { return QColor(c.red, c.green, c.blue, c.alpha); }
+    QRectF qt_rect(const Box& box) { return QRectF(box.x, box.y, box.width, box.height); }
 
-    const QColor pale_green(0xE8, 0xF5, 0xE0);
-
-    // Captions are Arabic: their letters come from an Arabic face and any Latin letters
-    // and digits from an Arial-compatible one. Sizes are in points at 96 dots per inch,
-    // whatever the screen, so that captions keep to their boxes.
-    QFont caption_font(const Font& font, int pixel_size)
+    // The faces a typeface stands for on the desktop: the Arabic letters from the
+    // first, Latin letters and digits from the next that has them.
+    QFont caption_font(Typeface face, bool bold, int pixel_size)
     {
         QFont qfont;
-        if (font.face == "Arial")
+        if (face == Typeface::Naskh)
             qfont.setFamilies({ "Noto Naskh Arabic", "Liberation Sans", "Arimo", "Arial" });
         else
             qfont.setFamilies({ "Noto Sans Arabic", "DejaVu Sans" });
         qfont.setPixelSize(pixel_size);
-        qfont.setBold(font.bold);
+        qfont.setBold(bold);
         qfont.setStyleStrategy(QFont::PreferAntialias);
         return qfont;
     }
 
-    int design_pixel_size(const Font& font) { return qRound(font.points * 96.0 / 72.0); }
-
-    // The largest size, up to the design size, at which the caption fits its room, so
-    // that no caption is clipped.
-    int fitted_pixel_size(const Font& font, const QString& text, qreal room)
+    // The largest size of the group's range at which the text fits its room.
+    int fitted_pixel_size(const TextGroup& group, const QString& text, qreal room)
     {
         // Room for every caption of the window many times over; a 1 MB caption a script
         // sets is measured each time it is drawn instead.
         static CaptionFitCache fitted(512, 64 * 1024);
-        QString key = QString::fromStdString(font.face) + QChar(font.bold ? 'B' : 'R')
-            + QString::number(font.points) + QChar('/') + QString::number(room) + QChar('/') + text;
+        QString key = QString(QChar(group.face == Typeface::Naskh ? 'N' : 'S'))
+            + QChar(group.bold ? 'B' : 'R') + QString::number(group.largest) + QChar('-')
+            + QString::number(group.smallest) + QChar('/') + QString::number(room) + QChar('/') + text;
         if (auto found = fitted.find(key)) return *found;
         if (auto carried = prerendered::fitted_size(key)) {
             fitted.insert(key, *carried);
             return *carried;
         }
-        int size = design_pixel_size(font);
-        while (size > 8 && QFontMetricsF(caption_font(font, size)).horizontalAdvance(text) > room) --size;
+        int size = group.largest;
+        while (size > group.smallest
+            && QFontMetricsF(caption_font(group.face, group.bold, size)).horizontalAdvance(text) > room)
+            --size;
         fitted.insert(key, size);
         prerendered::record_fitted_size(key, size);
         return size;
     }
 
-    // Relative luminance contrast of two colours, from 1 (none) to 21 (black on white).
-    qreal contrast(const QColor& a, const QColor& b)
+    // The size a group's captions share: the largest at which every member fits.
+    int group_pixel_size(const TextGroup& group)
     {
-        auto luminance = [](const QColor& c) {
-            auto channel
-                = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-        };
-        qreal la = luminance(a), lb = luminance(b);
-        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        int size = group.largest;
+        for (const TextGroup::Member& member : group.members)
+            size = std::min(size, fitted_pixel_size(group, QString::fromStdString(member.text), member.room));
+        return size;
     }
 
-    // In `ink` on `face`, shaped and drawn with Qt's fonts.
+    // In `ink`, over its halo when it has one, shaped and drawn with Qt's fonts.
     void draw_live_caption(QPainter& painter, const QString& text, const QFont& font, const QRectF& box,
-        int flags, const QColor& ink, const QColor& face)
+        int flags, bool right_to_left, const QColor& ink, std::optional<QColor> halo)
     {
         painter.setFont(font);
-        painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        // Dark letters on a dark face (black on blue, say) get a thin light halo, so the
-        // caption stays legible under every colour theme.
-        if (contrast(ink, face) < 4.5) {
-            QColor halo = qGray(ink.rgb()) < 128 ? QColor(255, 255, 255, 150) : QColor(0, 0, 0, 150);
-            painter.setPen(halo);
+        painter.setLayoutDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
+        if (halo) {
+            painter.setPen(*halo);
             for (QPointF offset : { QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1) })
                 painter.drawText(box.translated(offset), flags, text);
         }
@@ -110,7 +104,8 @@ namespace {
 
     // Drawn a first time into a transparent layer, kept in the prerendered pack.
     void record_caption(const QString& key, const DevicePlace& place, const QString& text, const QFont& font,
-        const QRectF& box, int flags, const QColor& ink, const QColor& face, QPainter::RenderHints hints)
+        const QRectF& box, int flags, bool right_to_left, const QColor& ink, std::optional<QColor> halo,
+        QPainter::RenderHints hints)
     {
         constexpr int room = 8; // around the box, for halos and overhanging letters
         QSizeF logical = box.size() + QSizeF(2 * room, 2 * room);
@@ -122,7 +117,7 @@ namespace {
         QPainter painter(&layer);
         painter.setRenderHints(hints);
         QRectF at(QPointF(room, room) + place.fraction / place.ratio, box.size());
-        draw_live_caption(painter, text, font, at, flags, ink, face);
+        draw_live_caption(painter, text, font, at, flags, right_to_left, ink, halo);
         painter.end();
         QRect used;
         for (int y = 0; y < layer.height(); ++y) {
@@ -136,25 +131,40 @@ namespace {
         prerendered::record_caption(key, { kept, used.topLeft() - QPoint(room, room) * int(place.ratio) });
     }
 
-    // In the control's ForeColor, on its BackColor: from the prerendered pack when
-    // it carries this very caption, live otherwise.
-    void draw_caption(QPainter& painter, const CaptionedControl& control, const QRectF& box,
-        Qt::Alignment align, int pixel_size)
+    Qt::Alignment qt_align(TextAlign align)
     {
-        QString text = QString::fromStdString(control.caption());
+        switch (align) {
+        case TextAlign::Left:
+            return Qt::AlignLeft;
+        case TextAlign::Center:
+            return Qt::AlignHCenter;
+        case TextAlign::Right:
+            return Qt::AlignRight;
+        }
+        return Qt::AlignLeft;
+    }
+
+    // From the prerendered pack when it carries this very caption, live otherwise.
+    void draw_text(QPainter& painter, const TextStep& step, const TextGroup& group, int pixel_size)
+    {
+        QString text = QString::fromStdString(step.text);
         if (text.isEmpty()) return;
-        int flags = int(align | Qt::AlignVCenter);
-        QColor ink = qt_color(control.fore_color()), face = qt_color(control.back_color());
-        const Font& font = control.font();
+        QRectF box = qt_rect(step.box);
+        int flags = int(qt_align(step.align) | Qt::AlignAbsolute | Qt::AlignVCenter);
+        QColor ink = qt_color(step.ink);
+        std::optional<QColor> halo;
+        if (step.halo) halo = qt_color(*step.halo);
         auto place = device_place(painter, box);
         QString key;
         if (place) {
-            key = QString::fromStdString(font.face) + QChar(font.bold ? 'B' : 'R')
-                + QString::number(pixel_size) + QChar('/') + QString::number(flags) + QChar('/')
-                + QString::number(box.width(), 'f', 3) + QChar('x') + QString::number(box.height(), 'f', 3)
-                + QChar('+') + QString::number(place->fraction.x(), 'f', 3) + QChar(',')
+            key = QString(QChar(group.face == Typeface::Naskh ? 'N' : 'S')) + QChar(group.bold ? 'B' : 'R')
+                + QString::number(pixel_size) + QChar('/') + QString::number(flags)
+                + QChar(step.right_to_left ? 'r' : 'l') + QChar('/') + QString::number(box.width(), 'f', 3)
+                + QChar('x') + QString::number(box.height(), 'f', 3) + QChar('+')
+                + QString::number(place->fraction.x(), 'f', 3) + QChar(',')
                 + QString::number(place->fraction.y(), 'f', 3) + QChar('@') + QString::number(place->ratio)
-                + QChar('/') + ink.name() + face.name() + QChar('/') + text;
+                + QChar('/') + ink.name(QColor::HexArgb) + (halo ? halo->name(QColor::HexArgb) : QString())
+                + QChar('/') + text;
             if (auto layer = prerendered::caption(key)) {
                 QPoint at = place->whole + layer->offset;
                 painter.save();
@@ -167,57 +177,20 @@ namespace {
                 return;
             }
         }
-        QFont qfont = caption_font(font, pixel_size);
+        QFont qfont = caption_font(group.face, group.bold, pixel_size);
         if (place && prerendered::recording_captions())
-            record_caption(key, *place, text, qfont, box, flags, ink, face, painter.renderHints());
-        draw_live_caption(painter, text, qfont, box, flags, ink, face);
+            record_caption(
+                key, *place, text, qfont, box, flags, step.right_to_left, ink, halo, painter.renderHints());
+        draw_live_caption(painter, text, qfont, box, flags, step.right_to_left, ink, halo);
     }
 
-    void draw_caption(
-        QPainter& painter, const CaptionedControl& control, const QRectF& box, Qt::Alignment align)
+    // The picture a step draws, decoded at the size it is drawn at; a null image if
+    // it draws none. The background alone is taken at its own size.
+    QImage step_picture(QPainter& painter, const PictureStep& step, QSize* device_size = nullptr)
     {
-        int size = fitted_pixel_size(control.font(), QString::fromStdString(control.caption()), box.width());
-        draw_caption(painter, control, box, align, size);
-    }
-
-    // Where an option's mark and caption stand: the captions read from the right, so
-    // the mark stands at the right.
-    constexpr qreal mark_size = 12;
-    QRectF option_mark(const QRectF& box)
-    {
-        return QRectF(box.right() - 5 - mark_size, box.center().y() - mark_size / 2, mark_size, mark_size);
-    }
-    // The caption keeps clear of the focus frame on the far side too.
-    QRectF option_text(const QRectF& box) { return box.adjusted(6, 0, -(5 + mark_size + 3), 0); }
-
-    // The options form one group and share one size of caption: the largest at which
-    // every caption of the group fits.
-    int option_pixel_size(const Form& form)
-    {
-        int size = INT_MAX;
-        for (const OptionButton* option : form.controls_of<OptionButton>()) {
-            qreal room = option_text(to_pixels(option->rect())).width();
-            size = std::min(
-                size, fitted_pixel_size(option->font(), QString::fromStdString(option->caption()), room));
-        }
-        return size;
-    }
-
-    // A dotted frame inside the focused control, light on a dark face and dark on a light one.
-    void draw_focus(QPainter& painter, const QRectF& box, Color face)
-    {
-        QPen pen(qGray(qt_color(face).rgb()) < 128 ? Qt::white : Qt::black, 1, Qt::DotLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(box.adjusted(3.5, 3.5, -4.5, -4.5));
-    }
-
-    // The picture an image control draws, decoded at the size it is drawn at; a
-    // null image if it draws none.
-    QImage image_picture(
-        QPainter& painter, const Image& image, const QRectF& box, QSize* device_size = nullptr)
-    {
-        if (!image.picture()) return {};
+        if (!step.picture) return {};
+        if (step.natural_size) return picture_image(*step.picture);
+        QRectF box = qt_rect(step.box);
         // Device pixels to a pixel of the form: the screen's density times the scale the
         // window is shown at, so that pictures are decoded at the size they appear.
         qreal ratio = painter.device()->devicePixelRatioF() * painter.worldTransform().m11();
@@ -227,40 +200,49 @@ namespace {
         QSize size = reasonable ? QSize(qRound(box.width() * ratio), qRound(box.height() * ratio)) : QSize();
         if (device_size) *device_size = size;
         if (reasonable && size.isEmpty()) return {};
-        return picture_image(*image.picture(), size);
+        return picture_image(*step.picture, size);
     }
 
-    // Where the background and each picture show inside `dirty`: not under an opaque
-    // picture above them, which covers its box whole when the form is drawn unscaled
-    // (scaled, a box's edges may fall between device pixels). Pictures by their place
-    // in the drawing order.
-    struct ShownAreas {
-        QRegion background;
-        std::vector<QRegion> pictures;
-    };
-    ShownAreas shown_areas(QPainter& painter, const Form& form, const QRectF& dirty)
+    // The part of a box that lies on the client area, in whole pixels: empty for a
+    // box whose position or size is not a finite number.
+    QRect on_client(const Box& box, QSize client)
     {
-        auto& controls = form.controls();
-        ShownAreas areas { {}, std::vector<QRegion>(controls.size()) };
+        bool finite = std::isfinite(box.x) && std::isfinite(box.y) && std::isfinite(box.width)
+            && std::isfinite(box.height);
+        if (!finite) return {};
+        // Clipped before it is rounded, so that no far-off box overflows an int.
+        return qt_rect(box).normalized().intersected(QRectF(QPointF(0, 0), QSizeF(client))).toAlignedRect();
+    }
+
+    // Where each fill and picture shows inside `dirty`: not under an opaque picture
+    // above it, which covers its box whole when the frame is drawn unscaled (scaled,
+    // a box's edges may fall between device pixels). By the steps' order.
+    std::vector<QRegion> shown_areas(QPainter& painter, const FrameDescription& frame, const QRectF& dirty)
+    {
+        std::vector<QRegion> areas(frame.steps.size());
         QRect whole = dirty.toAlignedRect();
-        QRectF client(QPointF(0, 0), QSizeF(client_size(form)));
+        QSize client(frame.width, frame.height);
         bool unscaled = painter.worldTransform().type() <= QTransform::TxTranslate;
         QRegion covered;
-        for (size_t i = 0; i < controls.size(); ++i) { // from the top down
-            const Control& control = *controls[i];
-            if (control.control_class() != ControlClass::Image || !form.shows(control)) continue;
-            QRect drawn = on_client(form, control.rect()) & whole;
+        for (size_t i = frame.steps.size(); i-- > 0;) { // from the top down
+            if (auto* fill = std::get_if<FillStep>(&frame.steps[i])) {
+                areas[i] = QRegion(on_client(fill->box, client) & whole) - covered;
+                continue;
+            }
+            auto* step = std::get_if<PictureStep>(&frame.steps[i]);
+            if (!step) continue;
+            QImage picture = step_picture(painter, *step);
+            Box box = step->box;
+            if (step->natural_size) box.width = picture.width(), box.height = picture.height();
+            QRect drawn = on_client(box, client) & whole;
             if (drawn.isEmpty()) continue;
-            QRectF box = to_pixels(control.rect()).normalized() & client;
-            areas.pictures[i] = QRegion(drawn) - covered;
-            QRect inside(QPoint(int(std::ceil(box.left())), int(std::ceil(box.top()))),
-                QPoint(int(std::floor(box.right())) - 1, int(std::floor(box.bottom())) - 1));
-            if (!unscaled || areas.pictures[i].isEmpty() || inside.isEmpty()) continue;
-            QImage picture
-                = image_picture(painter, static_cast<const Image&>(control), to_pixels(control.rect()));
+            areas[i] = QRegion(drawn) - covered;
+            QRectF inner = qt_rect(box).normalized() & QRectF(QPointF(0, 0), QSizeF(client));
+            QRect inside(QPoint(int(std::ceil(inner.left())), int(std::ceil(inner.top()))),
+                QPoint(int(std::floor(inner.right())) - 1, int(std::floor(inner.bottom())) - 1));
+            if (!unscaled || areas[i].isEmpty() || inside.isEmpty()) continue;
             if (!picture.isNull() && !picture.hasAlphaChannel()) covered += inside & whole;
         }
-        areas.background = QRegion(whole) - covered;
         return areas;
     }
 
@@ -298,7 +280,7 @@ namespace {
     // The picture stretched to its box as the painter stretches it, kept for the pack
     // so that the carried first frame draws it unscaled.
     void record_stretched(
-        const Image& image, const QImage& picture, QSize device_size, QPainter::RenderHints hints)
+        const PictureStep& step, const QImage& picture, QSize device_size, QPainter::RenderHints hints)
     {
         if (!prerendered::recording_pictures() || !device_size.isValid()) return;
         QImage stretched(device_size,
@@ -308,17 +290,26 @@ namespace {
         painter.setRenderHints(hints);
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(device_size)), picture);
         painter.end();
-        prerendered::record_picture(image.picture()->resource, device_size, stretched);
+        prerendered::record_picture(step.picture->resource, device_size, stretched);
         // The stretched copy replaces the picture at its own size.
-        prerendered::forget_picture(image.picture()->resource, QSize());
+        prerendered::forget_picture(step.picture->resource, QSize());
     }
 
     // The picture where it shows (`area`, within its box).
-    void draw_image(QPainter& painter, const Image& image, const QRectF& box, const QRegion& area)
+    void draw_picture(QPainter& painter, const PictureStep& step, const QRegion& area)
     {
         QSize device_size;
-        QImage picture = image_picture(painter, image, box, &device_size);
+        QImage picture = step_picture(painter, step, &device_size);
         if (picture.isNull() || area.isEmpty()) return;
+        if (step.natural_size) {
+            // The background at its own size, from the top left corner.
+            for (const QRect& part : area) {
+                QRect from = part & picture.rect();
+                if (!from.isEmpty()) draw_in_strips(painter, QPointF(0, 0), picture, from);
+            }
+            return;
+        }
+        QRectF box = qt_rect(step.box);
         qreal ratio = painter.device()->devicePixelRatioF() * painter.worldTransform().m11();
         if (picture.size() == device_size && ratio == 1) {
             for (const QRect& part : area) {
@@ -332,7 +323,7 @@ namespace {
             // Stretched as it is drawn, under a plain rectangle of clip: the painter
             // samples the picture the same whatever part of it shows.
             painter.setClipRect(area.boundingRect(), Qt::IntersectClip);
-            record_stretched(image, picture, device_size, painter.renderHints());
+            record_stretched(step, picture, device_size, painter.renderHints());
             painter.drawImage(box, picture);
         } else {
             painter.setClipRegion(area, Qt::IntersectClip);
@@ -342,77 +333,80 @@ namespace {
         painter.restore();
     }
 
-    // A card held down under the mouse, or any picture that answers a click, darkens.
-    void draw_pressed_picture(QPainter& painter, const QRectF& box)
-    {
-        painter.fillRect(box, QColor(0, 0, 0, 80));
-    }
-
-    // The keyboard's card cursor: a broad yellow frame with a dark line inside it, seen
-    // on every card back and face.
-    void draw_card_cursor(QPainter& painter, const QRectF& box)
-    {
-        painter.save();
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor(0xFF, 0xD4, 0x00), 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter.drawRect(box.adjusted(2, 2, -2, -2));
-        painter.setPen(QPen(Qt::black, 1));
-        painter.drawRect(box.adjusted(4.5, 4.5, -4.5, -4.5));
-        painter.restore();
-    }
-
-    void draw_button(
-        QPainter& painter, const CommandButton& button, const QRectF& box, bool focused, bool pressed)
-    {
-        QColor face = qt_color(button.back_color());
-        painter.fillRect(box, pressed ? face.darker(115) : face);
-        // A raised bevel, light along the top and left and dark along the bottom and
-        // right; pressed, it is sunken the other way round and the caption moves in.
-        QRectF edge = box.adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(pressed ? face.darker(250) : face.lighter(160), 1));
-        painter.drawLine(edge.bottomLeft(), edge.topLeft());
-        painter.drawLine(edge.topLeft(), edge.topRight());
-        painter.setPen(QPen(pressed ? face.lighter(160) : face.darker(250), 1));
-        painter.drawLine(edge.topRight(), edge.bottomRight());
-        painter.drawLine(edge.bottomRight(), edge.bottomLeft());
-        QRectF text = box.adjusted(6, 2, -6, -2);
-        draw_caption(painter, button, pressed ? text.translated(1, 1) : text, Qt::AlignHCenter);
-        if (focused) draw_focus(painter, box, button.back_color());
-    }
-
-    void draw_option(QPainter& painter, const OptionButton& option, const QRectF& box, bool focused,
-        bool pressed, int text_size)
-    {
-        painter.fillRect(box, qt_color(option.back_color()));
-        QRectF ring = option_mark(box);
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
-        painter.setBrush(pressed ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white));
-        painter.drawEllipse(ring);
-        if (option.value()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::black);
-            painter.drawEllipse(ring.adjusted(3, 3, -3, -3));
+    // Carries the steps out, from the bottom up, where they touch `dirty`.
+    class StepPainter {
+    public:
+        StepPainter(QPainter& painter, const FrameDescription& frame, const QRectF& dirty)
+            : m_painter(painter)
+            , m_frame(frame)
+            , m_dirty(dirty)
+            , m_areas(shown_areas(painter, frame, dirty))
+            , m_group_sizes(frame.groups.size(), 0)
+        {
         }
-        painter.restore();
-        // Against the mark whatever the caption's direction (a right-to-left painter
-        // would otherwise flip AlignRight to the left edge).
-        draw_caption(painter, option, option_text(box), Qt::AlignRight | Qt::AlignAbsolute, text_size);
-        if (focused) draw_focus(painter, box, option.back_color());
-    }
 
-    void draw_label(QPainter& painter, const Label& label, const QRectF& box)
-    {
-        painter.fillRect(box, qt_color(label.back_color()));
-        draw_caption(painter, label, box, Qt::AlignLeft);
-    }
+        void paint()
+        {
+            for (m_at = 0; m_at < m_frame.steps.size(); ++m_at)
+                std::visit([this](const auto& step) { draw(step); }, m_frame.steps[m_at]);
+        }
 
-    void draw_background(QPainter& painter, const QImage& background, const QRectF& dirty)
-    {
-        QRect area = dirty.toAlignedRect() & background.rect();
-        if (!area.isEmpty()) draw_in_strips(painter, QPointF(0, 0), background, area);
-    }
+    private:
+        void draw(const FillStep& step)
+        {
+            QRectF box = qt_rect(step.box);
+            for (const QRect& part : m_areas[m_at])
+                m_painter.fillRect(box & QRectF(part), qt_color(step.colour));
+        }
+        void draw(const PictureStep& step) { draw_picture(m_painter, step, m_areas[m_at]); }
+        void draw(const LineStep& step)
+        {
+            m_painter.setPen(QPen(qt_color(step.colour), step.width));
+            m_painter.drawLine(QPointF(step.x1, step.y1), QPointF(step.x2, step.y2));
+        }
+        void draw(const EllipseStep& step)
+        {
+            m_painter.save();
+            m_painter.setRenderHint(QPainter::Antialiasing);
+            if (step.outline_width > 0)
+                m_painter.setPen(QPen(qt_color(step.outline), step.outline_width));
+            else
+                m_painter.setPen(Qt::NoPen);
+            m_painter.setBrush(qt_color(step.fill));
+            m_painter.drawEllipse(qt_rect(step.box));
+            m_painter.restore();
+        }
+        void draw(const OutlineStep& step)
+        {
+            m_painter.setBrush(Qt::NoBrush);
+            m_painter.setPen(
+                QPen(qt_color(step.colour), step.width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            m_painter.drawRect(qt_rect(step.box));
+        }
+        void draw(const DotsStep& step)
+        {
+            QColor colour = qt_color(step.colour);
+            for (auto [x, y] : step.pixels) {
+                QRectF dot(x, y, 1, 1);
+                if (dot.intersects(m_dirty)) m_painter.fillRect(dot, colour);
+            }
+        }
+        void draw(const TextStep& step)
+        {
+            if (!qt_rect(step.box).intersects(m_dirty)) return;
+            const TextGroup& group = m_frame.groups.at(step.group);
+            int& size = m_group_sizes[step.group];
+            if (size == 0) size = group_pixel_size(group);
+            draw_text(m_painter, step, group, size);
+        }
+
+        QPainter& m_painter;
+        const FrameDescription& m_frame;
+        QRectF m_dirty;
+        std::vector<QRegion> m_areas;
+        std::vector<int> m_group_sizes; // found when a caption of the group is first drawn
+        size_t m_at = 0;
+    };
 
 } // namespace
 
@@ -425,12 +419,7 @@ QRectF to_pixels(const Rect& twips)
 QRect on_client(const Form& form, const Rect& twips)
 {
     QRectF box = to_pixels(twips);
-    QRectF client(QPointF(0, 0), QSizeF(client_size(form)));
-    bool finite = std::isfinite(box.x()) && std::isfinite(box.y()) && std::isfinite(box.width())
-        && std::isfinite(box.height());
-    if (!finite) return {};
-    // Clipped before it is rounded, so that no far-off box overflows an int.
-    return box.normalized().intersected(client).toAlignedRect();
+    return on_client(Box { box.x(), box.y(), box.width(), box.height() }, client_size(form));
 }
 
 QSize client_size(const Form& form)
@@ -438,51 +427,19 @@ QSize client_size(const Form& form)
     return QSize(qRound(form.client_width / twips_per_pixel), qRound(form.client_height / twips_per_pixel));
 }
 
-void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
+void paint_frame(QPainter& painter, const FrameDescription& frame, const QRectF& dirty)
 {
     painter.save();
     painter.setClipRect(dirty);
     painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    // The background at its own size; where a high display density leaves room
-    // beyond it, a pale green like its lower edge.
-    QImage background = form.background ? picture_image(*form.background) : QImage();
-    QRectF covered(QPointF(0, 0), QSizeF(background.size()));
-    ShownAreas shown = shown_areas(painter, form, dirty);
-    for (const QRect& part : shown.background) {
-        if (!covered.contains(part)) painter.fillRect(part, pale_green);
-        draw_background(painter, background, part);
-    }
-    auto& controls = form.controls();
-    int option_size = 0;
-    for (size_t at = controls.size(); at-- > 0;) { // from the bottom up
-        const Control& control = *controls[at];
-        QRectF box = to_pixels(control.rect());
-        if (!form.shows(control) || !box.intersects(dirty)) continue;
-        bool focused = form.focus_frame() == &control;
-        bool pressed = form.pressed() == &control;
-        if (control.control_class() == ControlClass::OptionButton && option_size == 0)
-            option_size = option_pixel_size(form);
-        switch (control.control_class()) {
-        case ControlClass::Image:
-            draw_image(painter, static_cast<const Image&>(control), box, shown.pictures[at]);
-            if (pressed) draw_pressed_picture(painter, box);
-            if (form.cursor() == &control) draw_card_cursor(painter, box);
-            break;
-        case ControlClass::CommandButton:
-            draw_button(painter, static_cast<const CommandButton&>(control), box, focused, pressed);
-            break;
-        case ControlClass::OptionButton:
-            draw_option(
-                painter, static_cast<const OptionButton&>(control), box, focused, pressed, option_size);
-            break;
-        case ControlClass::Label:
-            draw_label(painter, static_cast<const Label&>(control), box);
-            break;
-        case ControlClass::Timer:
-            break;
-        }
-    }
+    StepPainter(painter, frame, dirty).paint();
     painter.restore();
+}
+
+void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
+{
+    paint_frame(
+        painter, describe_frame(form, Box { dirty.x(), dirty.y(), dirty.width(), dirty.height() }), dirty);
 }
 
 QImage render_form(const Form& form, qreal scale)

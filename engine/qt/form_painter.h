@@ -5,6 +5,7 @@
 #pragma once
 
 #include <engine/form.h>
+#include <engine/frame.h>
 
 #include <QImage>
 #include <QRectF>
@@ -20,6 +21,9 @@ QRectF to_pixels(const Rect& twips);
 // a box that lies elsewhere, or whose position or size is not a finite number.
 QRect on_client(const Form&, const Rect& twips);
 QSize client_size(const Form&);
+
+// Carries out the steps of a frame that touch `dirty` (pixels).
+void paint_frame(QPainter&, const FrameDescription&, const QRectF& dirty);
 
 // Paints the part of the client area inside `dirty` (pixels).
 void paint_form(QPainter&, const Form&, const QRectF& dirty);
