@@ -98,9 +98,9 @@ namespace {
         {
             raw("{\"ellipse\":");
             box(ellipse.box);
-            raw(",\"fill\":");
+            raw(",\"inside\":");
             colour(ellipse.fill);
-            raw(",\"outline\":");
+            raw(",\"edge\":");
             colour(ellipse.outline);
             raw(",\"width\":");
             number(ellipse.outline_width);

@@ -29,3 +29,11 @@ add_test(NAME scenario_node.same_as_desktop
 add_test(NAME browser.page
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/browser_test.mjs ${CMAKE_BINARY_DIR} ${MURVANE_DESKTOP_DRIVER})
 set_tests_properties(browser.page PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
+
+# The frame's description: the same bytes from this build as from the desktop's.
+add_executable(murvane-frame-states frame_states_main.cpp)
+target_link_libraries(murvane-frame-states PRIVATE murvane_web_api)
+target_link_options(murvane-frame-states PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+add_test(NAME frame_parity.same_as_desktop
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/frame_parity.sh ${PROJECT_SOURCE_DIR}/build/tests/murvane-frame-states
+    ${NODE_EXECUTABLE} $<TARGET_FILE:murvane-frame-states> ${CMAKE_CURRENT_SOURCE_DIR}/frame_states.txt)

@@ -108,11 +108,11 @@
       const [x, y, w, h] = step.ellipse;
       context.beginPath();
       context.ellipse(x + w / 2, y + h / 2, w / 2, h / 2, 0, 0, 2 * Math.PI);
-      context.fillStyle = step.fill;
+      context.fillStyle = step.inside;
       context.fill();
       if (step.width > 0) {
         context.lineWidth = step.width;
-        context.strokeStyle = step.outline;
+        context.strokeStyle = step.edge;
         context.stroke();
       }
     } else if ('outline' in step) {

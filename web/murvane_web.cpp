@@ -12,7 +12,13 @@
 #include <engine/geometry.h>
 #include <engine/keys.h>
 
+#ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
+#else
+// Built for the desktop too, where the frames it describes are compared with
+// the page's.
+#define EMSCRIPTEN_KEEPALIVE
+#endif
 
 #include <cmath>
 #include <cstdio>

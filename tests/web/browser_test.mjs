@@ -276,8 +276,10 @@ test('a card back, a theme and a set chosen', async () => {
   assert.equal(controlIn(frame, 'Image1(1)').picture, 'back-7.jpg');
   await click(page, 'Command4(1)');
   frame = await frameOf(page);
-  assert.equal(controlIn(frame, 'Command1').back, 0x0000c0);
-  assert.equal(controlIn(frame, 'Option6').back, 0x0000c0);
+  // The core paints the buttons and options in the theme's red.
+  const faceOf = (name) => frame.steps.find((step) => 'fill' in step && String(step.fill) === String(controlIn(frame, name).box)).colour;
+  assert.equal(faceOf('Command1'), '#c00000ff');
+  assert.equal(faceOf('Option6'), '#c00000ff');
   await click(page, 'Option5');
   frame = await frameOf(page);
   assert.equal(controlIn(frame, 'Option5').value, true);
