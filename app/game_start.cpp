@@ -34,6 +34,18 @@ namespace {
             setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", /*overwrite=*/0);
     }
 
+    // With MURVANE_FIRST_FRAME_FILE set, the game creates that file once its first
+    // frame is drawn and flushed: the tests that start the game as a person would
+    // tell by it a game that started from one that hangs before it shows anything.
+    void mark_first_frame(engine::FormView& view)
+    {
+        const char* mark = std::getenv("MURVANE_FIRST_FRAME_FILE");
+        if (!mark || !*mark) return;
+        view.after_first_frame([file = std::string(mark)] {
+            if (std::FILE* out = std::fopen(file.c_str(), "w")) std::fclose(out);
+        });
+    }
+
 } // namespace
 
 int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)>& before_show)
@@ -69,6 +81,7 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
     window.load(clock);
     if (window.failure()) return 1;
     view.fit_to_screen();
+    mark_first_frame(view);
     if (before_show) before_show(view);
     if (full_screen)
         view.set_full_screen(true);

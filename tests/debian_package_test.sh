@@ -5,8 +5,8 @@
 # Builds the Debian package with CPack, unpacks it into a fresh directory tree
 # with dpkg -x, checks its control fields and where its files land (the
 # copyright and changelog too, as Debian policy asks), then starts the unpacked
-# game on the offscreen platform: it must still be running two seconds later,
-# without a crash or a run-time error.
+# game on the offscreen platform: it must draw its first frame and still be
+# running two seconds later, without a crash or a run-time error.
 set -euo pipefail
 cpack_command=$1 build=$2
 
@@ -53,13 +53,14 @@ done
 if readelf -d "$root/usr/bin/murvane" | grep -E 'R(UN)?PATH'; then fail "the installed game carries a run path"; fi
 
 # Start the unpacked game. Qt comes from the system, so LD_LIBRARY_PATH stays
-# as it is; the game takes no arguments.
+# as it is; the game takes no arguments. It must draw its first frame and still
+# be running two seconds later, without a crash or a run-time error.
+source "$(dirname "$0")/game_first_frame.sh"
 mkdir -m 700 "$tmp/runtime"
-status=0
-( cd "$tmp" && XDG_RUNTIME_DIR=$tmp/runtime QT_QPA_PLATFORM=offscreen \
-    timeout 2 "$root/usr/bin/murvane" >"$tmp/stdout" 2>"$tmp/stderr" ) || status=$?
+cd "$tmp"
+game_past_first_frame "$tmp" 2 env XDG_RUNTIME_DIR="$tmp/runtime" QT_QPA_PLATFORM=offscreen \
+    "$root/usr/bin/murvane" || { cat "$tmp/stdout" "$tmp/stderr"; fail "the installed game did not run"; }
 cat "$tmp/stdout" "$tmp/stderr"
-[ $status -eq 124 ] || fail "the installed game ended with status $status within two seconds"
 if grep -iE 'run-time error|error|fatal|abort|segmentation' "$tmp/stderr"; then
     fail "the installed game reported an error"
 fi

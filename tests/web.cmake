@@ -1,8 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Tests of the browser build. Every scenario script runs through the Node driver
-# (except those that use shot or save, which need a build that draws), checked by
-# the same rules as the desktop driver's run.
+# (except those that draw, in their own lines or an include: they need a build
+# that draws), checked by the desktop build's scenario runner, the one reader of
+# the expectations, and held to the desktop driver: both drivers must print the
+# very same bytes on standard output and standard error and end with the same
+# status. This build is cross-compiled, so the runner and the desktop driver come
+# from the desktop build at build/ (scripts/test builds it first).
 find_program(NODE_EXECUTABLE node REQUIRED)
+set(MURVANE_DESKTOP_DRIVER ${PROJECT_SOURCE_DIR}/build/murvane-script
+  CACHE FILEPATH "The desktop scenario driver the browser build is compared with")
+set(MURVANE_SCENARIO_RUNNER ${PROJECT_SOURCE_DIR}/build/tests/scenario_runner
+  CACHE FILEPATH "The scenario runner of the desktop build (tests/scenario_runner.cpp)")
 file(GLOB scenario_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/*.script)
 foreach(script IN LISTS scenario_scripts)
   get_filename_component(scenario ${script} NAME_WE)
@@ -11,21 +19,13 @@ foreach(script IN LISTS scenario_scripts)
     continue()
   endif()
   add_test(NAME scenario_node.${scenario}
-    COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/scenario_runner.mjs
-      ${NODE_EXECUTABLE} $<TARGET_FILE:murvane-script> ${script})
+    COMMAND ${MURVANE_SCENARIO_RUNNER} ${script} --same-as ${MURVANE_DESKTOP_DRIVER}
+      -- ${NODE_EXECUTABLE} $<TARGET_FILE:murvane-script>)
+  set_tests_properties(scenario_node.${scenario} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
 
-# The desktop driver, when the desktop build is there (scripts/test builds it
-# first): both drivers must print the very same output, errors and status for
-# every script above, and the page's first frame must match its shot.
-set(MURVANE_DESKTOP_DRIVER ${PROJECT_SOURCE_DIR}/build/murvane-script
-  CACHE FILEPATH "The desktop scenario driver the browser build is compared with")
-add_test(NAME scenario_node.same_as_desktop
-  COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/driver_parity.mjs
-    ${NODE_EXECUTABLE} $<TARGET_FILE:murvane-script> ${MURVANE_DESKTOP_DRIVER} ${CMAKE_CURRENT_SOURCE_DIR}/scenarios)
-
 # The page in headless Chromium, driven by puppeteer-core (scripts/setup installs
-# it with npm ci).
+# it with npm ci); its first frame must match the desktop driver's shot.
 add_test(NAME browser.page
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/browser_test.mjs ${CMAKE_BINARY_DIR} ${MURVANE_DESKTOP_DRIVER})
 set_tests_properties(browser.page PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
