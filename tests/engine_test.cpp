@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -439,16 +440,26 @@ TEST_F(Engine, ListenersComeAndGoWhileTheyAreTold)
 {
     form.load(clock);
     Log heard;
+    // The leaving listener holds this; it is released when the listener is destroyed.
+    struct Held {
+        bool& released;
+        ~Held() { released = true; }
+    };
+    bool released = false;
+    auto held = std::make_shared<Held>(released);
     Form::ListenerId leaving = 0, staying = 0, late = 0;
-    leaving = form.add_listener({ .event_finished = [&] {
+    leaving = form.add_listener({ .event_finished = [&, held] {
         heard.push_back("leaving");
         form.remove_listener(leaving); // itself, while it runs
+        EXPECT_FALSE(released) << "a listener is not destroyed while it runs";
         form.remove_listener(staying); // one still to be told of this event
         if (!late) late = form.add_listener({ .event_finished = [&] { heard.push_back("late"); } });
     } });
+    held.reset();
     staying = form.add_listener({ .event_finished = [&] { heard.push_back("removed before its turn"); } });
     form.click(front());
     EXPECT_EQ(heard, Log { "leaving" }) << "the one added meanwhile waits for the next event";
+    EXPECT_TRUE(released) << "and once the telling is over it is gone";
     form.click(front());
     EXPECT_EQ(heard, (Log { "leaving", "late" }));
     EXPECT_EQ(form.listener_count(), 1u);
