@@ -5,7 +5,7 @@
 #pragma once
 
 #include <app/sound_cues.h>
-#include <engine/qt/sound_player.h>
+#include <app/sound_player.h>
 
 #include <QObject>
 
@@ -37,7 +37,7 @@ private:
 
     engine::FormView& m_view;
     SoundCues m_cues;
-    engine::SoundPlayer m_player;
+    SoundPlayer m_player;
     bool m_muted;
     bool m_player_started = false;
 };

@@ -3,6 +3,7 @@
 
 #include <app/first_frame_pack.h>
 #include <app/game_sound.h>
+#include <engine/qt/form_accessibility.h>
 #include <engine/qt/form_view.h>
 #include <engine/qt/qt_clock.h>
 #include <game/game_window.h>
@@ -75,6 +76,7 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
     }
     window.narration = window::narration();
     engine::FormView view(window);
+    engine::make_accessible(view);
     engine::QtClock clock(window);
     GameSound sound(view, start_muted);
 

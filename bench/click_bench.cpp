@@ -7,6 +7,7 @@
 #include <app/first_frame_pack.h>
 #include <app/game_sound.h>
 #include <engine/properties.h>
+#include <engine/qt/form_accessibility.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
 
@@ -83,6 +84,7 @@ struct Shown {
 
     Shown()
     {
+        engine::make_accessible(view); // what a screen reader is told, as in the game
         window.load(clock);
         view.installEventFilter(&count);
         view.show();

@@ -2,7 +2,6 @@
 #include <engine/control.h>
 
 #include <engine/form.h>
-#include <engine/properties.h>
 
 namespace engine {
 

@@ -108,7 +108,7 @@ void Form::unload()
     m_unloaded = true;
     m_queue.clear();
     if (m_clock) m_clock->stop_all();
-    if (on_unload) on_unload();
+    tell(&Listener::unloaded);
 }
 
 void Form::restart(Timer& timer)
@@ -146,17 +146,27 @@ void Form::run_pending()
         try {
             work();
             settle_cursor();
-            if (!ended())
-                for (auto& [id, listener] : m_listeners)
-                    if (listener.event_finished) listener.event_finished();
+            if (!ended()) tell(&Listener::event_finished);
         } catch (const RuntimeError& error) {
             // No handler traps errors: the first one ends the program.
             m_failure = error;
-            m_queue.clear();
-            if (m_clock) m_clock->stop_all();
-            if (on_error) on_error(error);
+            end(error.report());
         }
     }
+}
+
+void Form::end_after_fault(const std::string& report)
+{
+    if (ended()) return;
+    m_faulted = true;
+    end(report);
+}
+
+void Form::end(const std::string& report)
+{
+    m_queue.clear();
+    if (m_clock) m_clock->stop_all();
+    tell(&Listener::failed, report);
 }
 
 void Form::run_as_event(std::function<void()> work) { post(std::move(work)); }
@@ -329,7 +339,8 @@ void Form::set_focus(Control* control)
 
 void Form::focus_moved()
 {
-    if (on_focus) on_focus(keyboard_target());
+    Control* target = keyboard_target();
+    tell(&Listener::focus_moved, target);
 }
 
 namespace {
@@ -367,31 +378,58 @@ void Form::clear_options_except(const OptionButton& selected)
         if (option != &selected && option->value()) option->clear();
 }
 
-void Form::invalidate(const Rect& box) const
-{
-    if (on_invalidate) on_invalidate(box);
-}
+void Form::invalidate(const Rect& box) const { tell(&Listener::invalidated, box); }
 
-void Form::window_changed() const
-{
-    if (on_window_changed) on_window_changed();
-}
+void Form::window_changed() const { tell(&Listener::window_changed); }
 
-void Form::changed(Control& control, Property property) const
+void Form::changed(Control& control, Property property) const { tell(&Listener::changed, control, property); }
+
+// -- Listeners ---------------------------------------------------------------
+
+template<typename Field, typename... Args> void Form::tell(Field Listener::*field, Args&... args) const
 {
-    for (auto& [id, listener] : m_listeners)
-        if (listener.changed) listener.changed(control, property);
+    // Those added while this runs are not told: they stand past `count`, and a
+    // deque grows without moving the ones being told. Those removed are skipped,
+    // and leave the list once the outermost telling is over, so that a listener
+    // removing itself is not destroyed while it runs.
+    struct Telling {
+        const Form& form;
+        explicit Telling(const Form& telling)
+            : form(telling)
+        {
+            ++form.m_telling;
+        }
+        ~Telling()
+        {
+            if (--form.m_telling == 0)
+                std::erase_if(form.m_listeners, [](const Listening& entry) { return entry.removed; });
+        }
+        Telling(const Telling&) = delete;
+        Telling& operator=(const Telling&) = delete;
+    } telling(*this);
+    for (size_t i = 0, count = m_listeners.size(); i < count; ++i) {
+        const Listening& entry = m_listeners[i];
+        if (!entry.removed && entry.listener.*field) (entry.listener.*field)(args...);
+    }
 }
 
 Form::ListenerId Form::add_listener(Listener listener)
 {
-    m_listeners.emplace_back(++m_last_listener, std::move(listener));
+    m_listeners.push_back({ ++m_last_listener, std::move(listener) });
     return m_last_listener;
+}
+
+size_t Form::listener_count() const
+{
+    return size_t(std::count_if(
+        m_listeners.begin(), m_listeners.end(), [](const Listening& entry) { return !entry.removed; }));
 }
 
 void Form::remove_listener(ListenerId id)
 {
-    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+    for (Listening& entry : m_listeners)
+        if (entry.id == id) entry.removed = true;
+    if (m_telling == 0) std::erase_if(m_listeners, [](const Listening& entry) { return entry.removed; });
 }
 
 } // namespace engine

@@ -100,8 +100,8 @@ public:
     bool unloaded() const { return m_unloaded; }
     // The run-time error that ended the program, if one did.
     const std::optional<RuntimeError>& failure() const { return m_failure; }
-    // True once nothing more will run: unloaded or failed.
-    bool ended() const { return m_unloaded || m_failure.has_value(); }
+    // True once nothing more will run: unloaded, failed or ended by a fault.
+    bool ended() const { return m_unloaded || m_failure.has_value() || m_faulted; }
 
     // -- Input, as a person gives it. Each is queued and runs one top-level handler.
     void click(Control&);
@@ -166,25 +166,40 @@ public:
     // What a screen reader says beyond the controls' names; set by whoever builds the window.
     Narration narration;
 
-    // -- Hooks for whoever shows the window.
-    std::function<void(const Rect&)> on_invalidate;
-    std::function<void()> on_unload;
-    std::function<void(const RuntimeError&)> on_error;
-    // The keyboard target moved (a tab stop, or the card under the cursor).
-    std::function<void(Control*)> on_focus;
-    // One of the window's own properties (caption, client size, pictures) was written.
-    std::function<void()> on_window_changed;
-    // Listeners that follow what a player sees change (the sound cues, what a
-    // screen reader is told): `changed` when a property of a control takes a new
-    // value (a write of the same value is silent), `event_finished` when a
-    // top-level event (a click, a key, a tick, a driver's write) has run to its end.
+    // -- Listeners: whoever shows the window, and whoever follows what a player sees
+    // change (the sound cues, what a screen reader is told). Any number may listen,
+    // each to the fields it sets. One added while the window tells its listeners
+    // hears from the next notice on; one removed hears no more, even from the notice
+    // being told (it may remove itself while it is told).
     struct Listener {
+        // A box of the window (twips) looks different: drawn again.
+        std::function<void(const Rect&)> invalidated = nullptr;
+        // One of the window's own properties (caption, client size, pictures) was written.
+        std::function<void()> window_changed = nullptr;
+        // The keyboard target moved (a tab stop, or the card under the cursor).
+        std::function<void(Control*)> focus_moved = nullptr;
+        // A property of a control took a new value (a write of the same value is silent).
         std::function<void(Control&, Property)> changed = nullptr;
+        // A top-level event (a click, a key, a tick, a driver's write) has run to its end.
         std::function<void()> event_finished = nullptr;
+        // The window was unloaded.
+        std::function<void()> unloaded = nullptr;
+        // The program ends with this report: a run-time error (failure() holds it)
+        // or a fault that is no run-time error (see end_after_fault).
+        std::function<void(const std::string& report)> failed = nullptr;
     };
     using ListenerId = int;
     ListenerId add_listener(Listener);
     void remove_listener(ListenerId);
+    // How many listen (a view that closed leaves none behind).
+    size_t listener_count() const;
+
+    // Ends the program after a fault that is no run-time error (a bug, a failed
+    // allocation): the dispatcher leaves such an exception to whoever posted the
+    // event, and a front end that cannot let it go further calls this with its
+    // report. As after a run-time error, nothing more runs and the listeners'
+    // `failed` hears the report; once the window has ended it does nothing.
+    void end_after_fault(const std::string& report);
 
     // Called by controls whose look changed.
     void invalidate(const Rect& box) const;
@@ -211,6 +226,9 @@ private:
     void put_cursor(Control*);
     void settle_cursor();
     void focus_moved();
+    void end(const std::string& report);
+    // Calls `field` of every listener that sets it, with `args`.
+    template<typename Field, typename... Args> void tell(Field Listener::*field, Args&... args) const;
 
     std::string m_name;
     std::vector<std::unique_ptr<Control>> m_controls;
@@ -221,7 +239,16 @@ private:
     bool m_running = false;
     bool m_unloaded = false;
     std::optional<RuntimeError> m_failure;
-    std::vector<std::pair<ListenerId, Listener>> m_listeners;
+    bool m_faulted = false;
+    struct Listening {
+        ListenerId id;
+        Listener listener;
+        bool removed = false;
+    };
+    // A deque, so that a listener added while the listeners are told moves none of
+    // them; one removed then is only marked, and goes once the telling is over.
+    mutable std::deque<Listening> m_listeners;
+    mutable int m_telling = 0;
     ListenerId m_last_listener = 0;
     Control* m_focus = nullptr;
     Clock* m_clock = nullptr;

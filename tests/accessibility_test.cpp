@@ -279,6 +279,7 @@ TEST(WindowLifetime, AWindowTakesItsInterfacesAndHooksWithIt)
     std::vector<QAccessible::Id> ids;
     {
         engine::FormView view { window };
+        engine::make_accessible(view);
         view.show();
         QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&view);
         ASSERT_NE(root, nullptr);
@@ -288,10 +289,8 @@ TEST(WindowLifetime, AWindowTakesItsInterfacesAndHooksWithIt)
     }
     for (QAccessible::Id id : ids)
         EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr) << "interface " << id;
-    EXPECT_FALSE(window.on_invalidate);
-    EXPECT_FALSE(window.on_unload);
-    EXPECT_FALSE(window.on_error);
-    EXPECT_FALSE(window.on_focus);
+    EXPECT_EQ(window.listener_count(), 0u)
+        << "neither the view nor what a screen reader follows still listens";
 
     window.click(window.Option7()); // redraws and moves the focus
     window.click(window.Image1(4));

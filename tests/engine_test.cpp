@@ -12,7 +12,9 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
+#include <stdexcept>
 
 #include <string>
 #include <utility>
@@ -181,7 +183,7 @@ TEST_F(Engine, ARunTimeErrorEndsTheProgram)
 {
     form.bind("Hidden_Click", [](int16_t) { throw RuntimeError(ErrorKind::Overflow, "inside a press"); });
     std::vector<std::string> reports;
-    form.on_error = [&](const RuntimeError& error) { reports.push_back(error.report()); };
+    form.add_listener({ .failed = [&](const std::string& report) { reports.push_back(report); } });
     form.load(clock);
     form.click(front());
     ASSERT_TRUE(form.failure());
@@ -242,7 +244,7 @@ TEST_F(Engine, AnyOtherExceptionLeavesTheDispatcherReady)
 TEST_F(Engine, UnloadStopsEverything)
 {
     bool unloaded = false;
-    form.on_unload = [&] { unloaded = true; };
+    form.add_listener({ .unloaded = [&] { unloaded = true; } });
     form.load(clock);
     form.run_as_event([&] {
         form.unload();
@@ -284,7 +286,7 @@ TEST(KeyNames, EachKeyHasOneNameAndEachNameOneKey)
 TEST_F(Engine, TheWindowsOwnPropertiesReadAndWriteAlikeAndTellTheView)
 {
     int told = 0;
-    form.on_window_changed = [&] { ++told; };
+    form.add_listener({ .window_changed = [&] { ++told; } });
     form.client_width = 14310;
     write_property(form, Property::Caption, std::string("Pairs  of ten"));
     write_property(form, Property::ClientHeight, 600.0f);
@@ -384,6 +386,120 @@ TEST_F(Engine, ChangesAreToldOnlyWhenAValueChanges)
     EXPECT_EQ(events_finished, 1);
 }
 
+// Two views of one window (the screen and a screen reader, say) both hear all of it.
+TEST_F(Engine, EveryListenerHearsEverything)
+{
+    struct Heard {
+        int invalidated = 0;
+        int window_changed = 0;
+        std::vector<Control*> focus;
+        int events_finished = 0;
+        int unloaded = 0;
+        std::vector<std::string> failed;
+    };
+    auto listener_into = [](Heard& heard) {
+        return Form::Listener {
+            .invalidated = [&](const Rect&) { ++heard.invalidated; },
+            .window_changed = [&] { ++heard.window_changed; },
+            .focus_moved = [&](Control* control) { heard.focus.push_back(control); },
+            .event_finished = [&] { ++heard.events_finished; },
+            .unloaded = [&] { ++heard.unloaded; },
+            .failed = [&](const std::string& report) { heard.failed.push_back(report); },
+        };
+    };
+    for (bool failing : { false, true }) {
+        SmallWindow fresh;
+        Form& window = fresh.form;
+        Heard first, second;
+        window.add_listener(listener_into(first));
+        window.add_listener({}); // one that listens to nothing is no trouble
+        window.add_listener(listener_into(second));
+        window.load(fresh.clock);
+        window.key(Key::Tab);
+        window.run_as_event([&] { fresh.tick().set_caption("31"); });
+        write_property(window, Property::Caption, std::string("Other"));
+        if (failing)
+            window.run_as_event([] { throw RuntimeError(ErrorKind::Bounds, "Card(9)"); });
+        else
+            window.unload();
+        for (const Heard* heard : { &first, &second }) {
+            EXPECT_GT(heard->invalidated, 0);
+            EXPECT_EQ(heard->window_changed, 1);
+            EXPECT_EQ(heard->focus, (std::vector<Control*> { &fresh.front(), &fresh.option(1) }));
+            EXPECT_EQ(heard->events_finished, 3) << "the load, the key and the caption";
+            EXPECT_EQ(heard->unloaded, failing ? 0 : 1);
+            EXPECT_EQ(
+                heard->failed, failing ? Log { "Run-time error: index out of bounds: Card(9)" } : Log {});
+        }
+    }
+}
+
+// A listener may come and go while the window tells its listeners, itself included:
+// one added then hears from the next notice, one removed hears no more at once.
+TEST_F(Engine, ListenersComeAndGoWhileTheyAreTold)
+{
+    form.load(clock);
+    Log heard;
+    // The leaving listener holds this; it is released when the listener is destroyed.
+    struct Held {
+        bool& released;
+        ~Held() { released = true; }
+    };
+    bool released = false;
+    auto held = std::make_shared<Held>(released);
+    Form::ListenerId leaving = 0, staying = 0, late = 0;
+    leaving = form.add_listener({ .event_finished = [&, held] {
+        heard.push_back("leaving");
+        form.remove_listener(leaving); // itself, while it runs
+        EXPECT_FALSE(released) << "a listener is not destroyed while it runs";
+        form.remove_listener(staying); // one still to be told of this event
+        if (!late) late = form.add_listener({ .event_finished = [&] { heard.push_back("late"); } });
+    } });
+    held.reset();
+    staying = form.add_listener({ .event_finished = [&] { heard.push_back("removed before its turn"); } });
+    form.click(front());
+    EXPECT_EQ(heard, Log { "leaving" }) << "the one added meanwhile waits for the next event";
+    EXPECT_TRUE(released) << "and once the telling is over it is gone";
+    form.click(front());
+    EXPECT_EQ(heard, (Log { "leaving", "late" }));
+    EXPECT_EQ(form.listener_count(), 1u);
+
+    // A listener that tells of a change may make another: the nested telling is safe too.
+    int invalidations = 0;
+    form.add_listener({
+        .invalidated = [&](const Rect&) { ++invalidations; },
+        .changed =
+            [&](Control& control, Property) {
+                if (&control == &tick()) option(3).set_visible(false);
+            },
+    });
+    form.run_as_event([&] { tick().set_caption("42"); });
+    EXPECT_FALSE(option(3).visible());
+    EXPECT_GT(invalidations, 0);
+}
+
+// A front end that catches a fault the dispatcher let through ends the window with
+// it: nothing more runs, and every listener hears the report once.
+TEST_F(Engine, AFaultCaughtByTheFrontEndEndsTheProgram)
+{
+    Log reports;
+    form.add_listener({ .failed = [&](const std::string& report) { reports.push_back(report); } });
+    form.bind("Front_Click", [](int16_t) { throw std::logic_error("a bug"); });
+    form.load(clock);
+    try {
+        form.click(front());
+    } catch (const std::logic_error& fault) {
+        form.end_after_fault(std::string("Internal error: ") + fault.what());
+    }
+    EXPECT_TRUE(form.ended());
+    EXPECT_FALSE(form.failure()) << "no run-time error of the handlers";
+    form.end_after_fault("a second report"); // already ended: nothing more is told
+    clock.advance(5000);
+    form.click(option(2));
+    EXPECT_EQ(log, Log { "load" }) << "no tick, no click";
+    EXPECT_EQ(reports, Log { "Internal error: a bug" });
+}
+
 // Assistive technology moves the keyboard: a tab stop takes the focus, anything
 // else nothing (the board's cards are in the Board tests).
 TEST_F(Engine, FocusAskedForGoesToShownTabStops)
@@ -413,7 +529,7 @@ struct BoardWindow {
         form.wire("Card", Event::Click, "Card_Click");
         form.bind("Card_Click", [this](int16_t index) { log.push_back(index); });
         form.set_board({ "Card", 1, 6, true });
-        form.on_focus = [this](Control* control) { announced = control; };
+        form.add_listener({ .focus_moved = [this](Control* control) { announced = control; } });
         form.load(clock);
     }
 

@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the game ends, through its own start-up (the very code the program's main
 // returns from): the close box unloads the window and the game exits 0; a run-time
-// error shows its report in a dialog and the game exits 1. The dialog is closed
-// here by a timer, as a person would close it, so that nothing waits for one.
+// error, or any other exception that leaves the game's code, shows its report in a
+// dialog and on standard error and the game exits 1. The dialog is closed here by a
+// timer, as a person would close it, so that nothing waits for one.
 #include <app/game_start.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,34 +62,101 @@ TEST(GameExit, ExitUnloadsTheWindowAndTheGameExitsZero)
     EXPECT_TRUE(unloaded);
 }
 
+// The error dialog as it was shown.
+struct Dialog {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Closes the error dialog once it is up, noting what it showed; the dialog runs its
+// own event loop.
+void close_the_dialog(engine::FormView& view, Dialog& shown)
+{
+    auto* closer = new QTimer(&view);
+    QObject::connect(closer, &QTimer::timeout, [&shown, closer] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box || !box->isVisible()) continue;
+            shown = { box->text(), box->windowTitle(), box->icon() };
+            closer->stop();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    closer->start(10);
+}
+
 TEST(GameExit, ARunTimeErrorShowsItsReportAndTheGameExitsOne)
 {
-    QString shown_text, shown_title;
-    QMessageBox::Icon shown_icon = QMessageBox::NoIcon;
+    Dialog shown;
+    testing::internal::CaptureStderr();
     int status = run_game_with([&](engine::FormView& view) {
-        // Closes the dialog once it is up; the dialog runs its own event loop.
-        auto* closer = new QTimer(&view);
-        QObject::connect(closer, &QTimer::timeout, [&, closer] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(widget);
-                if (!box || !box->isVisible()) continue;
-                shown_text = box->text();
-                shown_title = box->windowTitle();
-                shown_icon = box->icon();
-                closer->stop();
-                box->done(QMessageBox::Ok);
-            }
-        });
-        closer->start(10);
-
+        close_the_dialog(view, shown);
         game::GameWindow& window = game_of(view);
         window.run_as_event([&] { window.Label3(0).set_caption("five"); });
         window.click(window.Image1(3));
     });
+    std::string said = testing::internal::GetCapturedStderr();
+    const std::string report = "Run-time error: conversion error: \"five\" is not a number";
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(shown_text, "Run-time error: conversion error: \"five\" is not a number");
-    EXPECT_EQ(shown_title, QString::fromUtf8("Murvane  أ/ Orvessin")) << "the window's caption";
-    EXPECT_EQ(shown_icon, QMessageBox::Critical);
+    EXPECT_EQ(shown.text.toStdString(), report);
+    EXPECT_EQ(shown.title, QString::fromUtf8("Murvane  أ/ Orvessin")) << "the window's caption";
+    EXPECT_EQ(shown.icon, QMessageBox::Critical);
+    EXPECT_NE(said.find(report + "\n"), std::string::npos) << said;
+}
+
+// Qt cannot carry an exception through its event handlers: one that is no run-time
+// error (a bug) and leaves a handler the mouse, a key or a timer started ends the
+// game the same way, and nothing of the game runs after it.
+TEST(GameExit, AnyOtherExceptionEndsTheGameAsARunTimeErrorDoes)
+{
+    auto click_card = [](engine::FormView& view) {
+        game::GameWindow& window = game_of(view);
+        QTest::mouseClick(
+            &view, Qt::LeftButton, Qt::NoModifier, view.widget_rect(window.Image1(3).rect()).center());
+    };
+    auto key_card = [](engine::FormView& view) {
+        QTest::keyClick(&view, Qt::Key_F6); // into the board
+        QTest::keyClick(&view, Qt::Key_Space); // turns the card under the cursor
+    };
+    auto wait_for_a_tick = [](engine::FormView&) {};
+    struct Case {
+        const char* how;
+        std::vector<const char*> handlers; // bound to throw
+        std::function<void()> fault;
+        std::function<void(engine::FormView&)> act;
+        std::string report;
+    };
+    const Case cases[] = {
+        { "a click", { "Image1_Click" }, [] { throw std::logic_error("the card has no face"); }, click_card,
+            "Internal error: the card has no face" },
+        { "a key", { "Image1_Click" }, [] { throw std::out_of_range("no such face"); }, key_card,
+            "Internal error: no such face" },
+        { "a tick", { "Timer1_Timer", "Timer2_Timer" }, [] { throw std::logic_error("a tick too many"); },
+            wait_for_a_tick, "Internal error: a tick too many" },
+        { "no standard exception", { "Image1_Click" }, [] { throw 42; }, click_card,
+            "Internal error: an exception of unknown type" },
+    };
+    for (const Case& c : cases) {
+        Dialog shown;
+        std::vector<std::string> heard;
+        testing::internal::CaptureStderr();
+        int status = run_game_with([&](engine::FormView& view) {
+            close_the_dialog(view, shown);
+            game::GameWindow& window = game_of(view);
+            for (const char* handler : c.handlers) window.bind(handler, [&c](int16_t) { c.fault(); });
+            // The window's own listeners hear it as they hear a run-time error, once:
+            // ended, the game runs nothing more, no tick and no click.
+            window.add_listener({ .failed = [&](const std::string& report) { heard.push_back(report); } });
+            c.act(view);
+        });
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1) << c.how;
+        EXPECT_EQ(heard, std::vector<std::string> { c.report }) << c.how;
+        EXPECT_EQ(shown.text.toStdString(), c.report) << c.how;
+        EXPECT_EQ(shown.icon, QMessageBox::Critical) << c.how;
+        EXPECT_NE(said.find(c.report + "\n"), std::string::npos) << c.how << ": " << said;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // itself, QtClock where real timers run.
 #pragma once
 
+#include <engine/qt/form_accessibility.h>
 #include <engine/qt/form_painter.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
@@ -23,6 +24,7 @@ protected:
     void SetUp() override
     {
         window.narration = window::narration();
+        engine::make_accessible(view); // as the game's window is
         window.load(clock);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

@@ -3,7 +3,7 @@
 // format the player reads, each of a sensible length at the common loudness, and
 // the WAV reader turns away what it cannot play.
 #include <app/sound_cues.h>
-#include <engine/qt/sound_player.h>
+#include <app/sound_player.h>
 
 #include <gtest/gtest.h>
 
@@ -59,12 +59,12 @@ TEST(SoundCues, FacesSayTheirNumberInTheLanguageOfTheFace)
 
 TEST(SoundFiles, EveryCueHasAShortFileAtTheCommonLoudness)
 {
-    constexpr int rate = engine::SoundPlayer::sample_rate;
+    constexpr int rate = app::SoundPlayer::sample_rate;
     for (const app::Cue& cue : app::every_cue()) {
         std::string name = app::cue_file(cue);
         std::string bytes = file_bytes(std::string(MURVANE_SOUNDS_DIR) + "/" + name);
         ASSERT_FALSE(bytes.empty()) << name << " is missing";
-        engine::Samples samples = engine::decode_wav(bytes, rate);
+        app::Samples samples = app::decode_wav(bytes, rate);
         ASSERT_FALSE(samples.empty()) << name << " is not 16-bit mono PCM WAV at " << rate << " Hz";
 
         double seconds = double(samples.size()) / rate;
@@ -101,8 +101,8 @@ std::string wav(int format, int channels, int rate, int bits, uint32_t data_byte
 
 TEST(SoundFiles, TheReaderTakesOnlyWhatThePlayerPlays)
 {
-    constexpr int rate = engine::SoundPlayer::sample_rate;
-    EXPECT_EQ(engine::decode_wav(wav(1, 1, rate, 16, 8, 8), rate).size(), 4u);
+    constexpr int rate = app::SoundPlayer::sample_rate;
+    EXPECT_EQ(app::decode_wav(wav(1, 1, rate, 16, 8, 8), rate).size(), 4u);
     struct Case {
         const char* what;
         std::string bytes;
@@ -116,7 +116,7 @@ TEST(SoundFiles, TheReaderTakesOnlyWhatThePlayerPlays)
         { "no RIFF", "RIFX" + wav(1, 1, rate, 16, 8, 8).substr(4) },
         { "empty", "" },
     };
-    for (const Case& c : refused) EXPECT_TRUE(engine::decode_wav(c.bytes, rate).empty()) << c.what;
+    for (const Case& c : refused) EXPECT_TRUE(app::decode_wav(c.bytes, rate).empty()) << c.what;
 }
 
 } // namespace

@@ -107,8 +107,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int murvane_start()
 {
     session = std::make_unique<Game>();
-    session->window.on_invalidate = [](const engine::Rect&) { session->changed = true; };
-    session->window.on_focus = [](engine::Control*) { session->changed = true; };
+    session->window.add_listener({
+        .invalidated = [](const engine::Rect&) { session->changed = true; },
+        .focus_moved = [](engine::Control*) { session->changed = true; },
+    });
     session->window.load(session->clock);
     session->changed = true;
     return session->window.failure() ? 1 : 0;

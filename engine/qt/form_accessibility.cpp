@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -370,17 +371,91 @@ namespace {
         bool m_flush_pending = false;
     };
 
-    QAccessibleInterface* make_interface(const QString&, QObject* object)
-    {
-        if (auto* view = dynamic_cast<FormView*>(object)) return new FormAccessible(*view);
-        return nullptr;
-    }
-
     // Qt passes the events on only while assistive technology listens (or a test
     // records them); the window's interface is made once, at the first change.
     FormAccessible* form_accessible(QWidget* view)
     {
         return dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(view));
+    }
+
+    // Tells assistive technology that the focus moved to `control` inside `view`.
+    void announce_focus(QWidget* view, Control* control)
+    {
+        // Before the window shows there is nothing to tell: the focus is told once the
+        // window has the keyboard.
+        if (!control || !view->isVisible()) return;
+        FormAccessible* form = form_accessible(view);
+        if (!form) return;
+        QAccessibleEvent event(form->interface_of(*control), QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    // What ties one view to assistive technology, a child of the view that goes with
+    // it: the form's listener for the focus and the changes of play, and the view's
+    // own events that matter to a screen reader.
+    class ViewAccessibility final : public QObject {
+    public:
+        explicit ViewAccessibility(FormView& view)
+            : QObject(&view)
+            , m_view(view)
+            , m_form(view.form())
+        {
+            view.installEventFilter(this);
+        }
+        // Qt deletes it with the view's children, after the view's own part is gone:
+        // the form, held apart, is still there to leave.
+        ~ViewAccessibility() override
+        {
+            if (m_listener) m_form.remove_listener(m_listener);
+        }
+        ViewAccessibility(const ViewAccessibility&) = delete;
+        ViewAccessibility& operator=(const ViewAccessibility&) = delete;
+
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && !m_listener) {
+                // What a screen reader is told follows the window from when it shows:
+                // the changes of the load are part of what it first finds, and telling
+                // of them would only slow the first frame.
+                m_listener = m_form.add_listener({
+                    .focus_moved = [this](Control* control) { announce_focus(&m_view, control); },
+                    .changed =
+                        [this](Control& control, Property property) {
+                            if (FormAccessible* form = form_accessible(&m_view))
+                                form->note(control, property);
+                        },
+                });
+            } else if (event->type() == QEvent::FocusIn) {
+                // Qt tells of the window taking the focus once the view has it; the
+                // control that has the keyboard inside it is told next, so that it is
+                // what a screen reader says.
+                QTimer::singleShot(0, &m_view, [this] {
+                    if (m_view.hasFocus()) announce_focus(&m_view, m_form.keyboard_target());
+                });
+            }
+            return false;
+        }
+
+    private:
+        FormView& m_view;
+        Form& m_form;
+        Form::ListenerId m_listener = 0;
+    };
+
+    // The view's own tie to assistive technology, if it was made accessible.
+    ViewAccessibility* accessibility_of(QObject* object)
+    {
+        auto* view = dynamic_cast<FormView*>(object);
+        if (!view) return nullptr;
+        for (QObject* child : view->children())
+            if (auto* accessibility = dynamic_cast<ViewAccessibility*>(child)) return accessibility;
+        return nullptr;
+    }
+
+    QAccessibleInterface* make_interface(const QString&, QObject* object)
+    {
+        if (!accessibility_of(object)) return nullptr;
+        return new FormAccessible(*static_cast<FormView*>(object));
     }
 
 } // namespace
@@ -396,38 +471,24 @@ namespace {
         {
             if (!active) return;
             QTimer::singleShot(0, [] {
-                if (auto* view = dynamic_cast<FormView*>(QApplication::focusWidget()))
-                    announce_focus(view, view->form().keyboard_target());
+                auto* view = dynamic_cast<FormView*>(QApplication::focusWidget());
+                if (view && accessibility_of(view)) announce_focus(view, view->form().keyboard_target());
             });
         }
     };
 
 } // namespace
 
-void install_form_accessibility()
+void make_accessible(FormView& view)
 {
     static bool installed = false;
-    if (installed) return;
-    installed = true;
-    QAccessible::installFactory(make_interface);
-    static FocusRetold focus_retold;
-    QAccessible::installActivationObserver(&focus_retold);
-}
-
-void announce_focus(QWidget* view, Control* control)
-{
-    // Before the window shows there is nothing to tell: the focus is told once the
-    // window has the keyboard.
-    if (!control || !view->isVisible()) return;
-    FormAccessible* form = form_accessible(view);
-    if (!form) return;
-    QAccessibleEvent event(form->interface_of(*control), QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
-}
-
-void note_change(QWidget* view, Control& control, Property property)
-{
-    if (FormAccessible* form = form_accessible(view)) form->note(control, property);
+    if (!installed) {
+        installed = true;
+        QAccessible::installFactory(make_interface);
+        static FocusRetold focus_retold;
+        QAccessible::installActivationObserver(&focus_retold);
+    }
+    if (!accessibility_of(&view)) new ViewAccessibility(view);
 }
 
 } // namespace engine

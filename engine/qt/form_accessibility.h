@@ -6,20 +6,14 @@
 // what changes in play is told as it happens.
 #pragma once
 
-#include <engine/form.h>
-
-class QWidget;
-
 namespace engine {
 
-// Gives every FormView an accessible interface; safe to call more than once.
-void install_form_accessibility();
+class FormView;
 
-// Tells assistive technology that the focus moved to `control` inside `view`.
-void announce_focus(QWidget* view, Control* control);
-// Notes that `property` of `control` changed; once the event that changed it has
-// run, what a screen reader shows of the window is compared with what it showed
-// and every difference is told, with what the window's narration says of it.
-void note_change(QWidget* view, Control& control, Property property);
+// Makes `view` reachable by assistive technology for as long as it lives: the
+// window's accessible interface is this one, and its focus and every change in
+// play are told from the moment it shows. Once for each view; the game does it
+// for its window, and a view nobody makes accessible is only Qt's plain widget.
+void make_accessible(FormView& view);
 
 } // namespace engine

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <engine/qt/form_view.h>
 
-#include <engine/qt/form_accessibility.h>
+#include <engine/qt/fault_guard.h>
 #include <engine/qt/form_painter.h>
 #include <engine/qt/picture_store.h>
 #include <engine/scale.h>
@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -54,21 +55,23 @@ FormView::FormView(Form& form)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // the pointer becomes a hand over what answers a click
 
-    m_form.on_invalidate = [this](const Rect& twips) {
-        // Scaled, a box's edges fall between pixels and what is drawn there may spill
-        // into the next one; unscaled on whole pixels, nothing spills.
-        bool whole_pixels = m_scale == 1 && m_offset == QPointF(m_offset.toPoint());
-        int margin = whole_pixels ? 0 : 1;
-        update(widget_rect(twips).adjusted(-margin, -margin, margin, margin));
-    };
-    m_form.on_unload = [this] {
-        close();
-        QApplication::exit(0);
-    };
-    m_form.on_error = [this](const RuntimeError& error) { show_error(error); };
-    m_form.on_focus = [this](Control* control) { announce_focus(this, control); };
-    m_form.on_window_changed = [this] { show_window_properties(); };
-    install_form_accessibility();
+    m_listener = m_form.add_listener({
+        .invalidated =
+            [this](const Rect& twips) {
+                // Scaled, a box's edges fall between pixels and what is drawn there may spill
+                // into the next one; unscaled on whole pixels, nothing spills.
+                bool whole_pixels = m_scale == 1 && m_offset == QPointF(m_offset.toPoint());
+                int margin = whole_pixels ? 0 : 1;
+                update(widget_rect(twips).adjusted(-margin, -margin, margin, margin));
+            },
+        .window_changed = [this] { show_window_properties(); },
+        .unloaded =
+            [this] {
+                close();
+                QApplication::exit(0);
+            },
+        .failed = [this](const std::string& report) { show_failure(report); },
+    });
 
     m_notice_timer.setSingleShot(true);
     m_notice_timer.setInterval(1500);
@@ -78,15 +81,7 @@ FormView::FormView(Form& form)
     });
 }
 
-FormView::~FormView()
-{
-    m_form.on_invalidate = nullptr;
-    m_form.on_unload = nullptr;
-    m_form.on_error = nullptr;
-    m_form.on_focus = nullptr;
-    m_form.on_window_changed = nullptr;
-    if (m_listener) m_form.remove_listener(m_listener);
-}
+FormView::~FormView() { m_form.remove_listener(m_listener); }
 
 void FormView::after_first_frame(std::function<void()> work)
 {
@@ -157,12 +152,6 @@ void FormView::set_full_screen(bool full)
 void FormView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // What a screen reader is told follows the window from when it shows: the
-    // changes of the load are part of what it first finds, and telling of them
-    // would only slow the first frame.
-    if (!m_listener)
-        m_listener = m_form.add_listener({ .changed
-            = [this](Control& control, Property property) { note_change(this, control, property); } });
     m_frame_checks = 0;
     if (m_fitted && !isFullScreen()) QTimer::singleShot(40, this, [this] { place_in_frame(); });
 }
@@ -223,11 +212,15 @@ void FormView::paintEvent(QPaintEvent* event)
     std::vector<QRect> parts = whole_pixels && event->region().rectCount() <= few
         ? std::vector<QRect>(event->region().begin(), event->region().end())
         : std::vector<QRect> { event->rect() };
-    for (const QRect& part : parts) {
-        QRectF dirty((QRectF(part).topLeft() - m_offset) / m_scale, QRectF(part).size() / m_scale);
-        dirty &= QRectF(QPointF(0, 0), QSizeF(client_size(m_form)));
-        if (!dirty.isEmpty()) paint_form(painter, m_form, dirty);
-    }
+    m_painting = true;
+    run_guarded(m_form, [&] {
+        for (const QRect& part : parts) {
+            QRectF dirty((QRectF(part).topLeft() - m_offset) / m_scale, QRectF(part).size() / m_scale);
+            dirty &= QRectF(QPointF(0, 0), QSizeF(client_size(m_form)));
+            if (!dirty.isEmpty()) paint_form(painter, m_form, dirty);
+        }
+    });
+    m_painting = false;
     if (!m_painted) {
         m_painted = true;
         for (auto& work : std::exchange(m_after_first_frame, {}))
@@ -274,14 +267,14 @@ void FormView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
     auto [x, y] = form_point(event->position());
-    m_form.press_at(x, y);
+    run_guarded(m_form, [&] { m_form.press_at(x, y); });
 }
 
 void FormView::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() & Qt::LeftButton) {
         auto [x, y] = form_point(event->position());
-        m_form.drag_to(x, y);
+        run_guarded(m_form, [&] { m_form.drag_to(x, y); });
     }
     show_pointer(event->position());
 }
@@ -290,7 +283,7 @@ void FormView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
     auto [x, y] = form_point(event->position());
-    m_form.release_at(x, y);
+    run_guarded(m_form, [&] { m_form.release_at(x, y); });
     // The click may have hidden or shown what lies under the pointer.
     show_pointer(event->position());
 }
@@ -298,7 +291,9 @@ void FormView::mouseReleaseEvent(QMouseEvent* event)
 void FormView::show_pointer(QPointF at)
 {
     auto [x, y] = form_point(at);
-    Qt::CursorShape shape = m_form.clickable_at(x, y) ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    bool clickable = false;
+    run_guarded(m_form, [&] { clickable = m_form.clickable_at(x, y); });
+    Qt::CursorShape shape = clickable ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (cursor().shape() != shape) setCursor(shape);
 }
 
@@ -319,33 +314,33 @@ void FormView::keyPressEvent(QKeyEvent* event)
     };
     for (auto [qt_key, key] : keys) {
         if (event->key() == qt_key) {
-            m_form.key(key);
+            run_guarded(m_form, [&] { m_form.key(key); });
             return;
         }
     }
     QWidget::keyPressEvent(event);
 }
 
-void FormView::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    // Qt tells of the window taking the focus after this returns; the control that
-    // has the keyboard inside it is told next, so that it is what a screen reader says.
-    QTimer::singleShot(0, this, [this] {
-        if (hasFocus()) announce_focus(this, m_form.keyboard_target());
-    });
-}
-
 void FormView::closeEvent(QCloseEvent* event)
 {
     // The close box unloads the window like Exit does.
     event->accept();
-    if (!m_form.unloaded()) m_form.unload();
+    if (!m_form.unloaded()) run_guarded(m_form, [this] { m_form.unload(); });
 }
 
-void FormView::show_error(const RuntimeError& error) { show_failure(error.report()); }
-
 void FormView::show_failure(const std::string& report)
+{
+    std::fprintf(stderr, "%s\n", report.c_str());
+    // A dialog's own event loop has no place inside a paint: it waits for the paint to end.
+    if (m_painting) {
+        QMetaObject::invokeMethod(
+            this, [this, report] { show_failure_dialog(report); }, Qt::QueuedConnection);
+        return;
+    }
+    show_failure_dialog(report);
+}
+
+void FormView::show_failure_dialog(const std::string& report)
 {
     QMessageBox::critical(this, QString::fromStdString(m_form.caption), QString::fromStdString(report));
     QApplication::exit(1);

@@ -18,10 +18,10 @@ namespace engine {
 
 class FormView final : public QWidget {
 public:
-    // The window opens at the form's design size. Installs the hooks by which the
-    // form reaches this window.
+    // The window opens at the form's design size. Listens to the form, which
+    // reaches this window through its listener.
     explicit FormView(Form&);
-    // Clears them: the form may outlive its window.
+    // Stops listening: the form may outlive its window.
     ~FormView() override;
     FormView(const FormView&) = delete;
     FormView& operator=(const FormView&) = delete;
@@ -58,7 +58,6 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
     bool focusNextPrevChild(bool) override { return false; } // Tab belongs to the form
     void closeEvent(QCloseEvent*) override;
 
@@ -69,8 +68,9 @@ private:
     void show_icon();
     void fit_client_area();
     void set_client_size(QSize);
-    void show_error(const RuntimeError&);
+    // Ends the program with `report`: on standard error, in a dialog, then exit status 1.
     void show_failure(const std::string& report);
+    void show_failure_dialog(const std::string& report);
     void show_pointer(QPointF);
     void place_in_frame();
     QRect notice_box() const;
@@ -84,6 +84,7 @@ private:
     Form::ListenerId m_listener = 0;
     QTimer m_notice_timer;
     bool m_painted = false;
+    bool m_painting = false;
     std::vector<std::function<void()>> m_after_first_frame;
 };
 

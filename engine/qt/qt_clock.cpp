@@ -2,6 +2,7 @@
 #include <engine/qt/qt_clock.h>
 
 #include <engine/form.h>
+#include <engine/qt/fault_guard.h>
 
 namespace engine {
 
@@ -11,7 +12,8 @@ void QtClock::restart(Timer& timer)
     if (!qtimer) {
         qtimer = std::make_unique<QTimer>();
         qtimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(qtimer.get(), &QTimer::timeout, [this, &timer] { m_form.timer_elapsed(timer); });
+        QObject::connect(qtimer.get(), &QTimer::timeout,
+            [this, &timer] { run_guarded(m_form, [&] { m_form.timer_elapsed(timer); }); });
     }
     if (timer.interval() > 0)
         qtimer->start(timer.interval());

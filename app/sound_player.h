@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace engine {
+namespace app {
 
 // A sound's samples: 16-bit signed mono PCM at SoundPlayer::sample_rate.
 using Samples = std::vector<int16_t>;
@@ -60,4 +60,4 @@ private:
     std::map<std::string, Samples> m_sounds;
 };
 
-} // namespace engine
+} // namespace app

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <engine/qt/sound_player.h>
+#include <app/sound_player.h>
 
 #include <QFile>
 
@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cstring>
 
-namespace engine {
+namespace app {
 
 namespace {
 
@@ -202,4 +202,4 @@ void SoundPlayer::run(std::vector<std::string> files, std::string application_na
     if (stream) pulse.free(stream);
 }
 
-} // namespace engine
+} // namespace app
