@@ -22,7 +22,7 @@ protected:
 
     void SetUp() override
     {
-        window.narration = window::narration();
+        window.narration = window::narration(window.moments);
         window.load(clock);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
