@@ -17,9 +17,9 @@ namespace app {
 
 class GameSound final : public QObject {
 public:
-    // Listens to the moments of the view's form at once; the player itself starts only after the
-    // window's first frame, so that sound costs the start nothing. Quiet when
-    // `start_muted` (--mute) or when M left it so at the previous start.
+    // Listens to the window's moments of play at once; the player itself starts
+    // only after the window's first frame, so that sound costs the start nothing.
+    // Quiet when `start_muted` (--mute) or when M left it so at the previous start.
     GameSound(engine::FormView&, window::PlayMoments&, bool start_muted);
 
     bool muted() const { return m_muted; }

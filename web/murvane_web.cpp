@@ -24,9 +24,9 @@
 
 namespace {
 
-// {"kind":"card","card":4,"number":4,"language":"ar"}, "pair" the same,
-// {"kind":"gone","pairsLeft":9}, {"kind":"deal"}, {"kind":"star","set":1,"star":3,"stars":3},
-// {"kind":"round"}.
+// One moment as a line of murvane_take_moments: {"kind":"card","card":4,"number":4,
+// "language":"ar"}, "pair" the same, {"kind":"gone","pairsLeft":9}, {"kind":"deal"},
+// {"kind":"star","set":1,"star":3,"stars":3}, {"kind":"round"}.
 std::string moment_json(const window::Moment& moment)
 {
     using Kind = window::Moment::Kind;
