@@ -20,13 +20,13 @@ namespace {
     }
     constexpr const char* muted_key = "sound/muted";
 
-    std::string resource_of(const Cue& cue) { return ":/sounds/" + cue_file(cue); }
+    std::string resource_of(const window::Cue& cue) { return ":/sounds/" + cue_file(cue); }
 
 } // namespace
 
-GameSound::GameSound(engine::FormView& view, bool start_muted)
+GameSound::GameSound(engine::FormView& view, window::PlayMoments& moments, bool start_muted)
     : m_view(view)
-    , m_cues(view.form(), [this](const std::vector<Cue>& cues) { play(cues); })
+    , m_cues(moments, [this](const std::vector<window::Cue>& cues) { play(cues); })
     , m_muted(start_muted)
 {
     m_view.installEventFilter(this);
@@ -70,19 +70,16 @@ void GameSound::start_player()
     if (m_player_started) return;
     m_player_started = true;
     std::vector<std::string> files;
-    for (const Cue& cue : every_cue()) files.push_back(resource_of(cue));
+    for (const window::Cue& cue : window::every_cue()) files.push_back(resource_of(cue));
     m_player.start(std::move(files), "Murvane");
 }
 
-void GameSound::play(const std::vector<Cue>& cues)
+void GameSound::play(const std::vector<window::Cue>& cues)
 {
     if (m_muted || !m_player_started) return;
     std::vector<std::string> files;
-    for (const Cue& cue : cues) files.push_back(resource_of(cue));
-    // A number said cuts whatever still sounds: the child hears the card just turned.
-    bool says
-        = std::any_of(cues.begin(), cues.end(), [](const Cue& cue) { return cue.kind == Cue::Kind::Say; });
-    m_player.play(files, says);
+    for (const window::Cue& cue : cues) files.push_back(resource_of(cue));
+    m_player.play(files, std::any_of(cues.begin(), cues.end(), window::cue_cuts));
 }
 
 } // namespace app

@@ -4,8 +4,8 @@
 // to start quiet, and the choice kept for the next start.
 #pragma once
 
-#include <app/sound_cues.h>
 #include <app/sound_player.h>
+#include <window/sound_cues.h>
 
 #include <QObject>
 
@@ -17,10 +17,10 @@ namespace app {
 
 class GameSound final : public QObject {
 public:
-    // Listens to the view's form at once; the player itself starts only after the
-    // window's first frame, so that sound costs the start nothing. Quiet when
-    // `start_muted` (--mute) or when M left it so at the previous start.
-    GameSound(engine::FormView&, bool start_muted);
+    // Listens to the window's moments of play at once; the player itself starts
+    // only after the window's first frame, so that sound costs the start nothing.
+    // Quiet when `start_muted` (--mute) or when M left it so at the previous start.
+    GameSound(engine::FormView&, window::PlayMoments&, bool start_muted);
 
     bool muted() const { return m_muted; }
     void set_muted(bool);
@@ -32,11 +32,11 @@ protected:
     bool eventFilter(QObject*, QEvent*) override;
 
 private:
-    void play(const std::vector<Cue>&);
+    void play(const std::vector<window::Cue>&);
     void start_player();
 
     engine::FormView& m_view;
-    SoundCues m_cues;
+    window::SoundCues m_cues;
     SoundPlayer m_player;
     bool m_muted;
     bool m_player_started = false;

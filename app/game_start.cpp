@@ -74,11 +74,11 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
         QMessageBox::critical(nullptr, "Murvane", QString::fromStdString(report));
         return 1;
     }
-    window.narration = window::narration();
+    window.narration = window::narration(window.moments);
     engine::FormView view(window);
     engine::make_accessible(view);
     engine::QtClock clock(window);
-    GameSound sound(view, start_muted);
+    GameSound sound(view, window.moments, start_muted);
 
     window.load(clock);
     if (window.failure()) return 1;

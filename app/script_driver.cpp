@@ -301,6 +301,6 @@ void ScriptDriver::save(const std::string& text, const std::string& file)
 
 void ScriptDriver::sounds()
 {
-    for (const app::Cue& cue : m_cues_heard) m_out << app::cue_text(cue) << '\n';
+    for (const window::Cue& cue : m_cues_heard) m_out << window::cue_text(cue) << '\n';
     m_cues_heard.clear();
 }

@@ -5,9 +5,9 @@
 // before its LF and a UTF-8 byte-order mark at the start of the script are ignored.
 #pragma once
 
-#include <app/sound_cues.h>
 #include <engine/clock.h>
 #include <game/game_window.h>
+#include <window/sound_cues.h>
 
 #include <functional>
 #include <iosfwd>
@@ -69,8 +69,8 @@ private:
     PictureOutput m_pictures;
     game::GameWindow m_window;
     engine::VirtualClock m_clock { m_window };
-    std::vector<app::Cue> m_cues_heard;
-    app::SoundCues m_sound_cues { m_window, [this](const std::vector<app::Cue>& cues) {
-                                     m_cues_heard.insert(m_cues_heard.end(), cues.begin(), cues.end());
-                                 } };
+    std::vector<window::Cue> m_cues_heard;
+    window::SoundCues m_sound_cues { m_window.moments, [this](const std::vector<window::Cue>& cues) {
+                                        m_cues_heard.insert(m_cues_heard.end(), cues.begin(), cues.end());
+                                    } };
 };

@@ -79,7 +79,7 @@ struct Shown {
     StillClock clock;
     engine::FormView view { window };
     // The game's sound as the game has it: the cue listener and the player.
-    app::GameSound sound { view, false };
+    app::GameSound sound { view, window.moments, false };
     PaintCount count;
 
     Shown()

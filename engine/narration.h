@@ -28,8 +28,9 @@ struct Narration {
     std::function<std::string(const Control&)> unnamed;
     // Words beside a control's name; empty for none.
     std::function<std::string(const Control&)> description;
-    // What to say once an event has run, given everything it changed; empty for nothing.
-    std::function<std::string(const Form&, std::span<const Change>)> announcement;
+    // What to say of play once an event has run: the words the window has for what
+    // happened since it was last asked, given up as they are taken; empty for nothing.
+    std::function<std::string()> announcement;
 };
 
 } // namespace engine

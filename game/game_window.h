@@ -7,6 +7,7 @@
 #include <engine/table.h>
 #include <window/control_table.h>
 #include <window/game_window_controls.h>
+#include <window/play_moments.h>
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,10 @@ public:
     // Where each card stood when the slots were last recorded, by card number.
     engine::Int16Table<1, 20> CardLeft { "CardLeft" };
     engine::Int16Table<1, 20> CardTop { "CardTop" };
+
+    // The moments of play, for whoever follows them (sounds, a screen reader, the
+    // page); the rules neither raise nor read them.
+    window::PlayMoments moments { *this };
 
     // The handlers, one for each event the control table wires, declared from the
     // table: `void Command7_Click();`, `void Image1_Click(Int16 index);` for an

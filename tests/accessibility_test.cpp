@@ -276,6 +276,7 @@ TEST(WindowLifetime, AWindowTakesItsInterfacesAndHooksWithIt)
     game::GameWindow window;
     engine::VirtualClock clock { window };
     window.load(clock);
+    const size_t own_listeners = window.listener_count(); // the window's own moments of play
     std::vector<QAccessible::Id> ids;
     {
         engine::FormView view { window };
@@ -289,7 +290,7 @@ TEST(WindowLifetime, AWindowTakesItsInterfacesAndHooksWithIt)
     }
     for (QAccessible::Id id : ids)
         EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr) << "interface " << id;
-    EXPECT_EQ(window.listener_count(), 0u)
+    EXPECT_EQ(window.listener_count(), own_listeners)
         << "neither the view nor what a screen reader follows still listens";
 
     window.click(window.Option7()); // redraws and moves the focus

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(GameSoundKeys, MTogglesSoundShowsItAndRemembersIt)
 {
-    app::GameSound sound(view, false);
+    app::GameSound sound(view, window.moments, false);
     const QImage plain = corner();
 
     QTest::keyClick(&view, Qt::Key_M);
@@ -67,7 +67,7 @@ TEST_F(GameSoundKeys, MTogglesSoundShowsItAndRemembersIt)
 
 TEST_F(GameSoundKeys, OtherKeysStillReachTheForm)
 {
-    app::GameSound sound(view, true);
+    app::GameSound sound(view, window.moments, true);
     engine::Control* before = window.focus();
     QTest::keyClick(&view, Qt::Key_Tab);
     EXPECT_NE(window.focus(), before);

@@ -23,7 +23,7 @@ protected:
 
     void SetUp() override
     {
-        window.narration = window::narration();
+        window.narration = window::narration(window.moments);
         engine::make_accessible(view); // as the game's window is
         window.load(clock);
         view.show();

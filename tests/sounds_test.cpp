@@ -2,8 +2,9 @@
 // The sounds: which face says which number, every cue has its file in the one
 // format the player reads, each of a sensible length at the common loudness, and
 // the WAV reader turns away what it cannot play.
-#include <app/sound_cues.h>
 #include <app/sound_player.h>
+#include <game/game_window.h>
+#include <window/sound_cues.h>
 
 #include <gtest/gtest.h>
 
@@ -23,52 +24,57 @@ std::string file_bytes(const std::string& path)
 
 double decibels(double level) { return 20 * std::log10(level); }
 
+// The faces are known by the window's pictures, not by file names: each bank
+// member's picture says its number in the language of its face, a back or any
+// other picture is no face.
 TEST(SoundCues, FacesSayTheirNumberInTheLanguageOfTheFace)
 {
+    game::GameWindow window;
     struct Case {
-        const char* resource;
-        std::optional<app::SpokenNumber> expected;
+        const char* member;
+        int index;
+        std::optional<window::Cue> said;
     };
-    using app::Language;
+    using window::Cue;
+    using window::Language;
     const Case cases[] = {
-        { ":/pictures/diamonds-4.jpg", app::SpokenNumber { Language::Arabic, 4 } },
-        { ":/pictures/hearts-10.jpg", app::SpokenNumber { Language::Arabic, 10 } },
-        { ":/pictures/balls-9.jpg", app::SpokenNumber { Language::Arabic, 9 } },
-        { ":/pictures/indic-5.jpg", app::SpokenNumber { Language::Arabic, 5 } },
-        { ":/pictures/western-2.jpg", app::SpokenNumber { Language::Arabic, 2 } },
-        { ":/pictures/arabic-3.jpg", app::SpokenNumber { Language::Arabic, 3 } },
-        { ":/pictures/stars-1.jpg", app::SpokenNumber { Language::Arabic, 1 } },
-        { ":/pictures/english-7.jpg", app::SpokenNumber { Language::English, 7 } },
-        { "english-1.jpg", app::SpokenNumber { Language::English, 1 } },
-        { ":/pictures/back-3.jpg", std::nullopt },
-        { ":/pictures/question.jpg", std::nullopt },
-        { ":/pictures/star.gif", std::nullopt },
-        { ":/pictures/english-11.jpg", std::nullopt },
-        { ":/pictures/english-0.jpg", std::nullopt },
-        { ":/pictures/english-x.jpg", std::nullopt },
+        { "Image2", 4, Cue { Cue::Kind::Say, { 4, Language::Arabic } } }, // diamonds
+        { "Image2", 20, Cue { Cue::Kind::Say, { 10, Language::Arabic } } }, // hearts
+        { "Image4", 19, Cue { Cue::Kind::Say, { 9, Language::Arabic } } }, // balls
+        { "Image4", 1, Cue { Cue::Kind::Say, { 1, Language::Arabic } } }, // stars
+        { "Image5", 2, Cue { Cue::Kind::Say, { 2, Language::Arabic } } }, // Western numeral
+        { "Image6", 5, Cue { Cue::Kind::Say, { 5, Language::Arabic } } }, // Arabic-Indic numeral
+        { "Image7", 3, Cue { Cue::Kind::Say, { 3, Language::Arabic } } }, // Arabic word
+        { "Image8", 7, Cue { Cue::Kind::Say, { 7, Language::English } } }, // English word
+        { "Image8", 0, Cue { Cue::Kind::Say, { 1, Language::English } } },
+        { "Image3", 2, std::nullopt }, // a card back
+        { "Image2", 0, std::nullopt }, // the question mark
+        { "Image12", 0, std::nullopt }, // a star
     };
     for (const Case& c : cases) {
-        engine::Picture picture { "Image1(1)", c.resource, "" };
-        auto face = app::face_of(picture);
-        ASSERT_EQ(face.has_value(), c.expected.has_value()) << c.resource;
+        auto* image = dynamic_cast<engine::Image*>(window.find(c.member, c.index));
+        ASSERT_TRUE(image && image->picture()) << c.member << "(" << c.index << ")";
+        auto face = window::face_of(*image->picture());
+        ASSERT_EQ(face.has_value(), c.said.has_value()) << c.member << "(" << c.index << ")";
         if (!face) continue;
-        EXPECT_EQ(face->language, c.expected->language) << c.resource;
-        EXPECT_EQ(face->number, c.expected->number) << c.resource;
+        window::Moment shown { .kind = window::Moment::Kind::CardShown, .card = 1, .face = *face };
+        EXPECT_EQ(window::cues_of({ &shown, 1 }), std::vector<Cue> { *c.said })
+            << c.member << "(" << c.index << ")";
     }
 }
 
 TEST(SoundFiles, EveryCueHasAShortFileAtTheCommonLoudness)
 {
     constexpr int rate = app::SoundPlayer::sample_rate;
-    for (const app::Cue& cue : app::every_cue()) {
-        std::string name = app::cue_file(cue);
+    for (const window::Cue& cue : window::every_cue()) {
+        std::string name = window::cue_file(cue);
         std::string bytes = file_bytes(std::string(MURVANE_SOUNDS_DIR) + "/" + name);
         ASSERT_FALSE(bytes.empty()) << name << " is missing";
         app::Samples samples = app::decode_wav(bytes, rate);
         ASSERT_FALSE(samples.empty()) << name << " is not 16-bit mono PCM WAV at " << rate << " Hz";
 
         double seconds = double(samples.size()) / rate;
-        bool spoken = cue.kind == app::Cue::Kind::Say;
+        bool spoken = cue.kind == window::Cue::Kind::Say;
         EXPECT_GE(seconds, 0.25) << name;
         EXPECT_LE(seconds, spoken ? 1.0 : 1.5) << name;
 

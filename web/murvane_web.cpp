@@ -4,8 +4,8 @@
 // functions and reads back what to draw; no rule of the game lives in the page.
 #include <web/murvane_web.h>
 
-#include <app/sound_cues.h>
 #include <game/game_window.h>
+#include <window/sound_cues.h>
 
 #include <engine/clock.h>
 #include <engine/frame.h>
@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -30,15 +31,56 @@
 
 namespace {
 
+// One moment as a line of murvane_take_moments: {"kind":"card","card":4,"number":4,
+// "language":"ar"}, "pair" the same, {"kind":"gone","pairsLeft":9}, {"kind":"deal"},
+// {"kind":"star","set":1,"star":3,"stars":3}, {"kind":"round"}.
+std::string moment_json(const window::Moment& moment)
+{
+    using Kind = window::Moment::Kind;
+    auto field = [](const char* name, int value) {
+        return ",\"" + std::string(name) + "\":" + std::to_string(value);
+    };
+    auto face = [&] {
+        return field("card", moment.card) + field("number", moment.face.number) + ",\"language\":\""
+            + (moment.face.language == window::Language::English ? "en" : "ar") + "\"";
+    };
+    switch (moment.kind) {
+    case Kind::CardShown:
+        return "{\"kind\":\"card\"" + face() + "}";
+    case Kind::PairShown:
+        return "{\"kind\":\"pair\"" + face() + "}";
+    case Kind::PairGone:
+        return "{\"kind\":\"gone\"" + field("pairsLeft", moment.pairs_left) + "}";
+    case Kind::Deal:
+        return "{\"kind\":\"deal\"}";
+    case Kind::StarWon:
+        return "{\"kind\":\"star\"" + field("set", moment.set) + field("star", moment.star)
+            + field("stars", moment.stars) + "}";
+    case Kind::RoundFinished:
+        return "{\"kind\":\"round\"}";
+    }
+    return "{}";
+}
+
 struct Game {
     game::GameWindow window;
     engine::VirtualClock clock { window };
     bool changed = true;
-    // The sound files of the cues asked for since the page last took them.
+    // The cues asked for since the page last took them, as murvane_take_sounds gives them.
     std::vector<std::string> sounds;
-    app::SoundCues cues { window, [this](const std::vector<app::Cue>& asked) {
-                             for (const app::Cue& cue : asked) sounds.push_back(app::cue_file(cue));
-                         } };
+    window::SoundCues cues { window.moments, [this](const std::vector<window::Cue>& asked) {
+                                for (const window::Cue& cue : asked)
+                                    sounds.push_back(
+                                        (window::cue_cuts(cue) ? "say " : "effect ") + window::cue_file(cue));
+                            } };
+    // The moments of play since the page last took them, as JSON lines; only the
+    // latest are kept for a page that does not take them.
+    std::deque<std::string> moments;
+    window::PlayMoments::ListenerId moments_listener = window.moments.listen([this](auto event) {
+        for (const window::Moment& moment : event) moments.push_back(moment_json(moment));
+        while (moments.size() > kept_moments) moments.pop_front();
+    });
+    static constexpr size_t kept_moments = 64;
 };
 
 std::unique_ptr<Game> session;
@@ -169,7 +211,9 @@ EMSCRIPTEN_KEEPALIVE int murvane_take_change()
     return changed;
 }
 
-// The sound files of the cues asked for since the last call, one a line, in order.
+// The cues asked for since the last call, one a line, in order: "say ar-4.wav"
+// for a number said, which cuts whatever still sounds, "effect chime.wav" for a
+// sound that waits its turn.
 EMSCRIPTEN_KEEPALIVE const char* murvane_take_sounds()
 {
     static std::string files;
@@ -179,12 +223,23 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_take_sounds()
     return files.c_str();
 }
 
+// The moments of play since the last call, one JSON object a line, in order (the
+// latest 64 when the page has not asked for a while).
+EMSCRIPTEN_KEEPALIVE const char* murvane_take_moments()
+{
+    static std::string lines;
+    lines.clear();
+    for (const std::string& moment : session->moments) lines += moment + "\n";
+    session->moments.clear();
+    return lines.c_str();
+}
+
 // Every sound file the game can ask for, one a line: the page fetches them all.
 EMSCRIPTEN_KEEPALIVE const char* murvane_sound_files()
 {
     static std::string files;
     files.clear();
-    for (const app::Cue& cue : app::every_cue()) files += app::cue_file(cue) + "\n";
+    for (const window::Cue& cue : window::every_cue()) files += window::cue_file(cue) + "\n";
     return files.c_str();
 }
 

@@ -14,7 +14,15 @@ int murvane_clickable_at(double x, double y);
 int murvane_key(const char* name);
 void murvane_advance(double milliseconds);
 int murvane_take_change();
+// The cues asked for since the last call, one a line, in order: "say ar-4.wav" for
+// a number said, which cuts whatever still sounds, "effect chime.wav" for a sound
+// that waits its turn behind what plays.
 const char* murvane_take_sounds();
+// The moments of play since the last call, one JSON object a line, in the order the
+// player saw them: "card" (a card shown) and "pair" (a pair shown) with the card,
+// its number and language ("ar" or "en"), "gone" with pairsLeft, "deal", "star"
+// with set, star (its place, 1 to 3) and stars (how many the set shows), "round".
+const char* murvane_take_moments();
 const char* murvane_sound_files();
 const char* murvane_frame();
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sounds in the browser, with Web Audio: the same files and the same
-// cues as the desktop (app/sound_cues). Browsers let a page sound only after the
+// cues as the desktop (window/sound_cues). Browsers let a page sound only after the
 // player's first touch, click or key, so the audio starts there; the files are
 // fetched after the first frame and decoded once the audio has started.
 // M turns sound off and on, and the choice is kept for the next visit.
@@ -47,13 +47,19 @@ const murvaneSound = (() => {
     }
   }
 
-  // The cue files of one event, in order. A new number cuts whatever still sounds,
-  // so that sounds never pile up into noise.
-  function play(files) {
+  // The cues the game asked for, in order, as murvane_take_sounds gives them:
+  // "say ar-4.wav" cuts whatever still sounds (a new number, so that sounds never
+  // pile up into noise), "effect chime.wav" waits its turn.
+  function play(cues) {
+    const parsed = cues.map((cue) => {
+      const [how, file] = cue.split(' ');
+      return { file, cuts: how === 'say' };
+    });
+    const files = parsed.map((cue) => cue.file);
     asked.push(...files);
     asked.splice(0, Math.max(0, asked.length - 50));
     if (muted || !context || !files.length) return;
-    if (files.some((file) => file.startsWith('ar-') || file.startsWith('en-'))) {
+    if (parsed.some((cue) => cue.cuts)) {
       queue = [];
       if (playing) {
         const cut = playing;

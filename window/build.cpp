@@ -26,7 +26,7 @@ namespace {
 
     std::string description_of(const std::string& file)
     {
-        for (const PictureDescriptionRow& row : picture_description_table)
+        for (const FaceRow& row : face_table)
             if (file == row.file) return row.description;
         return {};
     }

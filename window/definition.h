@@ -97,11 +97,27 @@ struct DrawRun {
     int from = single, to = single;
 };
 
-// Words for assistive technology, beside the design values.
-struct PictureDescriptionRow {
+// The language a card face is said in: English words in English, every other face
+// (pips, balls, numerals, Arabic words) in Arabic.
+enum class Language { Arabic, English };
+
+// What a card face shows: its number, 1 to 10, and the language it is said in.
+struct Face {
+    int number;
+    Language language;
+
+    bool operator==(const Face&) const = default;
+};
+
+// A picture file that is a card face: what it shows, and the words for assistive
+// technology beside the design values.
+struct FaceRow {
     const char* file;
+    Face face;
     const char* description;
 };
+
+// Words for assistive technology, beside the design values.
 
 struct AccessibleNameRow {
     const char* name;
@@ -123,7 +139,7 @@ extern const std::span<const LabelRow> hidden_label_table;
 extern const std::span<const TimerRow> timer_table;
 extern const std::span<const ImageRow> hidden_image_table;
 extern const std::span<const DrawRun> drawing_order;
-extern const std::span<const PictureDescriptionRow> picture_description_table;
+extern const std::span<const FaceRow> face_table;
 extern const std::span<const AccessibleNameRow> accessible_name_table;
 
 } // namespace window

@@ -5,10 +5,10 @@
 
 #include <engine/form.h>
 
-#include <algorithm>
 #include <charconv>
+#include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace window {
 
@@ -51,12 +51,6 @@ namespace {
         return won;
     }
 
-    bool face_up(const engine::Control& card)
-    {
-        auto* image = dynamic_cast<const engine::Image*>(&card);
-        return image && image->picture() && !image->picture()->description.empty();
-    }
-
     // A card face down says so and where it lies, in Arabic first: "البطاقة ٧، مقلوبة /
     // card 7, face down", its place counted in reading order.
     std::string face_down_card(const engine::Control& control)
@@ -75,32 +69,35 @@ namespace {
         return set ? stars_words[stars_won(control.form(), set)] : "";
     }
 
-    // A pair is found when an event leaves two cards of the board face up together
-    // (one face up is a card turned); a star is won when one comes into sight.
-    std::string announce(const engine::Form& form, std::span<const engine::Change> changes)
+    // The words of one event's moments: a pair shown is a pair found; a star won
+    // says how many stars its set now shows (the last, should one event win two).
+    std::string words_of(std::span<const Moment> moments)
     {
-        bool cards_turned = false;
-        int star_set = 0;
-        for (auto [control, property] : changes) {
-            if (property == engine::Property::Picture && form.board_place(*control)) cards_turned = true;
-            if (property == engine::Property::Visible && control->name() == star_array && control->visible()
-                && control->index())
-                star_set = *control->index() / stars_per_set + 1;
+        bool pair_shown = false;
+        const Moment* star = nullptr;
+        for (const Moment& moment : moments) {
+            if (moment.kind == Moment::Kind::PairShown) pair_shown = true;
+            if (moment.kind == Moment::Kind::StarWon) star = &moment;
         }
-        std::vector<std::string> said;
-        if (cards_turned) {
-            auto cards = form.board_cards();
-            if (std::count_if(cards.begin(), cards.end(), [](auto* card) { return face_up(*card); }) == 2)
-                said.push_back(pair_found);
-        }
-        if (star_set) said.push_back(std::string(star_won) + " — " + stars_words[stars_won(form, star_set)]);
-        std::string text;
-        for (const std::string& part : said) text += (text.empty() ? "" : "، ") + part;
+        std::string text = pair_shown ? pair_found : "";
+        if (star)
+            text += (text.empty() ? "" : "، ") + std::string(star_won) + " — " + stars_words[star->stars];
         return text;
     }
 
 } // namespace
 
-engine::Narration narration() { return { spoken_title, face_down_card, describe, announce }; }
+engine::Narration narration(PlayMoments& moments)
+{
+    // What play said since the screen reader's side last asked, kept until it asks:
+    // it asks once the changes of an event have been told.
+    auto unsaid = std::make_shared<std::string>();
+    moments.listen([unsaid](std::span<const Moment> event) {
+        std::string words = words_of(event);
+        if (words.empty()) return;
+        *unsaid += (unsaid->empty() ? "" : "، ") + words;
+    });
+    return { spoken_title, face_down_card, describe, [unsaid] { return std::exchange(*unsaid, {}); } };
+}
 
 } // namespace window

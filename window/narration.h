@@ -5,9 +5,12 @@
 #pragma once
 
 #include <engine/narration.h>
+#include <window/play_moments.h>
 
 namespace window {
 
-engine::Narration narration();
+// The window's narration; what it says of play it hears from `moments`, which must
+// outlive it.
+engine::Narration narration(PlayMoments& moments);
 
 } // namespace window

@@ -275,11 +275,11 @@ namespace {
         }
 
         // Tells everything a screen reader shows that changed since it was last told,
-        // then says what the narration makes of the changes.
+        // then says what the narration has to say of play.
         void flush()
         {
             m_flush_pending = false;
-            std::vector<Change> changes = std::exchange(m_changes, {});
+            m_changes.clear();
             QStringList said;
             for (Control* control : every_control()) {
                 QAccessibleInterface* iface = interface_of(*control);
@@ -316,7 +316,7 @@ namespace {
             }
             const Narration& narration = m_view.form().narration;
             if (narration.announcement && !m_view.form().ended()) {
-                std::string words = narration.announcement(m_view.form(), changes);
+                std::string words = narration.announcement();
                 if (!words.empty()) said << QString::fromStdString(words);
             }
             if (!said.isEmpty()) announce(said.join(QString::fromUtf8("، ")));

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The sound cues: what the game asks to hear of each moment of play. The rules know
+// nothing of sound; this listener of the play moments names a cue for each thing
+// worth hearing. The game's window, the browser and the scenario driver all use it.
+#pragma once
+
+#include <window/play_moments.h>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace window {
+
+struct Cue {
+    enum class Kind { Say, Chime, Whoosh, Star, Star3, Shuffle };
+    Kind kind;
+    Face spoken { 0, Language::Arabic }; // only for Say
+
+    bool operator==(const Cue&) const = default;
+};
+
+// "say ar 4", "say en 7", "chime", "whoosh", "star", "star3", "shuffle".
+std::string cue_text(const Cue&);
+// The sound file that plays the cue: "ar-4.wav", "en-7.wav", "chime.wav", ...
+std::string cue_file(const Cue&);
+// Whether the cue cuts whatever still sounds: a number said does, so that the
+// child hears the card just turned; the others wait their turn.
+bool cue_cuts(const Cue&);
+// Every cue the game can ask for, once each (the sound files there must be).
+std::vector<Cue> every_cue();
+
+// The cues of one event's moments, in their order:
+// - a card shown says its number (English words in English, every other face in
+//   Arabic); a pair shown chimes;
+// - a pair gone whooshes;
+// - a deal (Replay, a set choice, a round's end) shuffles;
+// - a star won plays star, or star3 for the third star of a set's row.
+// A round finished has no sound of its own: its last pair whooshes.
+std::vector<Cue> cues_of(std::span<const Moment>);
+
+// Listens to the moments of play from construction to destruction and hands the
+// cues of each event that has any to `sink`.
+class SoundCues {
+public:
+    using Sink = std::function<void(const std::vector<Cue>&)>;
+
+    SoundCues(PlayMoments&, Sink);
+    ~SoundCues();
+    SoundCues(const SoundCues&) = delete;
+    SoundCues& operator=(const SoundCues&) = delete;
+
+private:
+    PlayMoments& m_moments;
+    PlayMoments::ListenerId m_listener = 0;
+};
+
+} // namespace window
