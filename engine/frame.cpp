@@ -281,13 +281,7 @@ Rgba rgba_of(Color color)
     return { uint8_t(red_of(color)), uint8_t(green_of(color)), uint8_t(blue_of(color)), 255 };
 }
 
-std::string picture_file(const PictureHandle& picture)
-{
-    if (!picture) return "";
-    const std::string& resource = picture->resource;
-    auto slash = resource.find_last_of("/:");
-    return slash == std::string::npos ? resource : resource.substr(slash + 1);
-}
+std::string picture_file(const PictureHandle& picture) { return picture ? picture->file : std::string(); }
 
 FrameDescription describe_frame(const Form& form, std::optional<Box> area)
 {

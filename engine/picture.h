@@ -11,7 +11,9 @@ namespace engine {
 
 struct Picture {
     std::string carrier; // the member whose definition carries it: "Image3(2)", "Image11"
-    std::string resource; // the embedded file that holds its encoded bytes
+    // The file that holds its encoded bytes, by its name among the window's pictures
+    // ("back-3.jpg"); each front end knows where it keeps them.
+    std::string file;
     // What it shows, in words, for a screen reader; empty for a card back, so that
     // nothing tells a face the child has not turned.
     std::string description;

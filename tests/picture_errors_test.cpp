@@ -33,12 +33,12 @@ TEST(PictureErrors, MissingFilesAreListedOnce)
 {
     ensure_qt_application();
     Form form("Broken");
-    form.background = picture_at(":/pictures/no-such-background.gif");
-    form.add<Image>("Card", 1).set_picture(picture_at(":/pictures/no-such-card.jpg"));
-    form.add<Image>("Card", 2).set_picture(picture_at(":/pictures/no-such-card.jpg"));
-    form.add<Image>("Card", 3).set_picture(picture_at(":/pictures/back-0.jpg"));
+    form.background = picture_at("no-such-background.gif");
+    form.add<Image>("Card", 1).set_picture(picture_at("no-such-card.jpg"));
+    form.add<Image>("Card", 2).set_picture(picture_at("no-such-card.jpg"));
+    form.add<Image>("Card", 3).set_picture(picture_at("back-0.jpg"));
     EXPECT_EQ(missing_picture_files(form),
-        (std::vector<std::string> { ":/pictures/no-such-background.gif", ":/pictures/no-such-card.jpg" }));
+        (std::vector<std::string> { "no-such-background.gif", "no-such-card.jpg" }));
 }
 
 TEST(PictureErrors, UndecodableFileIsReportedOnce)

@@ -13,8 +13,6 @@ namespace window {
 
 using namespace engine;
 
-std::string picture_resource(const std::string& file) { return ":/pictures/" + file; }
-
 namespace {
 
     std::optional<int> index_of(int index)
@@ -34,8 +32,7 @@ namespace {
     // Each member holds its own picture object, which remembers that member as its carrier.
     PictureHandle picture_for(const std::string& carrier, const char* file)
     {
-        return std::make_shared<const Picture>(
-            Picture { carrier, picture_resource(file), description_of(file) });
+        return std::make_shared<const Picture>(Picture { carrier, file, description_of(file) });
     }
 
     Font font_of(const FontRow& row) { return { row.face, row.points, row.bold }; }

@@ -18,7 +18,4 @@ void build(engine::Form& form);
 // table lists, each of the class the table gives.
 void check_against_table(const engine::Form& form, std::span<const ControlRow> table);
 
-// Where the embedded file of a picture lives.
-std::string picture_resource(const std::string& file);
-
 } // namespace window

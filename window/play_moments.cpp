@@ -30,14 +30,14 @@ namespace {
 
 std::optional<Face> face_of(const engine::Picture& picture)
 {
-    // Pictures carry the embedded file they show; the face table names the files
-    // that are faces.
+    // Pictures carry the name of the file they show; the face table names the
+    // files that are faces.
     static const std::map<std::string, Face, std::less<>> faces = [] {
-        std::map<std::string, Face, std::less<>> by_resource;
-        for (const FaceRow& row : face_table) by_resource.emplace(picture_resource(row.file), row.face);
-        return by_resource;
+        std::map<std::string, Face, std::less<>> by_file;
+        for (const FaceRow& row : face_table) by_file.emplace(row.file, row.face);
+        return by_file;
     }();
-    auto found = faces.find(picture.resource);
+    auto found = faces.find(picture.file);
     return found == faces.end() ? std::nullopt : std::optional<Face>(found->second);
 }
 

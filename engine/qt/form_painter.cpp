@@ -290,9 +290,9 @@ namespace {
         painter.setRenderHints(hints);
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(device_size)), picture);
         painter.end();
-        prerendered::record_picture(step.picture->resource, device_size, stretched);
+        prerendered::record_picture(step.picture->file, device_size, stretched);
         // The stretched copy replaces the picture at its own size.
-        prerendered::forget_picture(step.picture->resource, QSize());
+        prerendered::forget_picture(step.picture->file, QSize());
     }
 
     // The picture where it shows (`area`, within its box).

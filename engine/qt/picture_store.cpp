@@ -18,9 +18,21 @@
 
 namespace engine {
 
+namespace {
+
+    // The window's pictures are embedded as Qt resources in one folder; a name that
+    // is a path of its own (a test's picture) is read where it says.
+    QString embedded_path(const Picture& picture)
+    {
+        QString name = QString::fromStdString(picture.file);
+        return name.startsWith('/') || name.startsWith(':') ? name : QStringLiteral(":/pictures/") + name;
+    }
+
+} // namespace
+
 QByteArray picture_bytes(const Picture& picture)
 {
-    QFile file(QString::fromStdString(picture.resource));
+    QFile file(embedded_path(picture));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
@@ -44,7 +56,7 @@ namespace {
             image = reader.read();
         }
         if (image.isNull()) {
-            if (!g_undecodable) g_undecodable = picture.resource;
+            if (!g_undecodable) g_undecodable = picture.file;
             return image;
         }
         if (image.size() != size && size.isValid())
@@ -60,16 +72,16 @@ namespace {
     public:
         QImage get(const Picture& picture, QSize size)
         {
-            Key key { picture.resource, size.width(), size.height() };
+            Key key { picture.file, size.width(), size.height() };
             // Every repaint asks for each picture it draws: found by hash, not by a walk.
             if (auto found = m_index.find(key); found != m_index.end()) {
                 m_entries.splice(m_entries.end(), m_entries, found->second);
                 return m_entries.back().second;
             }
             // Carried decoded when the first frame draws it so: read in place, no copy.
-            auto carried = prerendered::picture(picture.resource, size);
+            auto carried = prerendered::picture(picture.file, size);
             QImage image = carried ? *carried : decode(picture, size);
-            if (!carried) prerendered::record_picture(picture.resource, size, image);
+            if (!carried) prerendered::record_picture(picture.file, size, image);
             m_bytes += image.sizeInBytes();
             m_entries.emplace_back(key, image);
             m_index[key] = std::prev(m_entries.end());
@@ -84,7 +96,7 @@ namespace {
         // A copy kept at `size`, if any, without counting as a use.
         std::optional<QImage> find(const Picture& picture, QSize size) const
         {
-            auto found = m_index.find(Key { picture.resource, size.width(), size.height() });
+            auto found = m_index.find(Key { picture.file, size.width(), size.height() });
             if (found == m_index.end()) return std::nullopt;
             return found->second->second;
         }
@@ -92,11 +104,11 @@ namespace {
         // The picture's own size, read once from its file's header.
         QSize own_size(const Picture& picture)
         {
-            auto [at, added] = m_own_sizes.try_emplace(picture.resource);
+            auto [at, added] = m_own_sizes.try_emplace(picture.file);
             if (!added) return at->second;
-            if (auto carried = prerendered::own_size(picture.resource)) return at->second = *carried;
-            at->second = QImageReader(QString::fromStdString(picture.resource)).size();
-            prerendered::record_own_size(picture.resource, at->second);
+            if (auto carried = prerendered::own_size(picture.file)) return at->second = *carried;
+            at->second = QImageReader(QString::fromStdString(picture.file)).size();
+            prerendered::record_own_size(picture.file, at->second);
             return at->second;
         }
 
@@ -147,7 +159,7 @@ QImage picture_image(const Picture& picture, QSize device_size)
     bool smaller = own.isValid() && device_size.isValid() && device_size.width() <= own.width()
         && device_size.height() <= own.height();
     // Unless it is carried already stretched to that size.
-    bool carried = device_size.isValid() && prerendered::has_picture(picture.resource, device_size);
+    bool carried = device_size.isValid() && prerendered::has_picture(picture.file, device_size);
     return decoded_pictures().get(picture, smaller || carried ? device_size : QSize());
 }
 
@@ -157,8 +169,8 @@ std::vector<std::string> missing_picture_files(const Form& form)
     // Twenty cards show one back: each file is looked for once.
     std::unordered_map<std::string, bool> checked;
     auto check = [&](const PictureHandle& picture) {
-        if (!picture || !checked.emplace(picture->resource, true).second) return;
-        if (!QFile::exists(QString::fromStdString(picture->resource))) missing.push_back(picture->resource);
+        if (!picture || !checked.emplace(picture->file, true).second) return;
+        if (!QFile::exists(embedded_path(*picture))) missing.push_back(picture->file);
     };
     check(form.background);
     check(form.icon);
@@ -175,7 +187,7 @@ void reset_decoded_pictures(qsizetype budget) { decoded_pictures().reset(budget)
 QIcon picture_icon(const Picture& picture)
 {
     QIcon icon;
-    QImageReader reader(QString::fromStdString(picture.resource));
+    QImageReader reader(QString::fromStdString(picture.file));
     for (int i = 0; i < reader.imageCount(); ++i) {
         reader.jumpToImage(i);
         QImage image = reader.read();
