@@ -40,9 +40,10 @@ namespace {
 
     // Room for every caption of the window many times over; a 1 MB caption a script
     // sets is measured each time it is drawn instead.
+    CaptionFitCache new_fitted_sizes() { return CaptionFitCache(512, 64 * 1024); }
     CaptionFitCache& fitted_sizes()
     {
-        static CaptionFitCache fitted(512, 64 * 1024);
+        static CaptionFitCache fitted = new_fitted_sizes();
         return fitted;
     }
 
@@ -54,7 +55,11 @@ namespace {
         QString key = QString(QChar(group.face == Typeface::Naskh ? 'N' : 'S'))
             + QChar(group.bold ? 'B' : 'R') + QString::number(group.largest) + QChar('-')
             + QString::number(group.smallest) + QChar('/') + QString::number(room) + QChar('/') + text;
-        if (auto found = fitted.find(key)) return *found;
+        if (auto found = fitted.find(key)) {
+            // A recording keeps it even when an earlier frame measured it.
+            if (context.recording) context.recording->record_fitted_size(key, *found);
+            return *found;
+        }
         if (auto carried = prerendered::fitted_size(key)) {
             fitted.insert(key, *carried);
             return *carried;
@@ -428,7 +433,7 @@ namespace {
 
 } // namespace
 
-void forget_fitted_sizes() { fitted_sizes() = CaptionFitCache(512, 64 * 1024); }
+void forget_fitted_sizes() { fitted_sizes() = new_fitted_sizes(); }
 
 QRectF to_pixels(const Rect& twips)
 {
