@@ -82,6 +82,38 @@ TEST_F(FirstFramePack, CarriesTheFirstFramesPicturesAndCaptions)
     EXPECT_GE(count.fitted_sizes, 12);
 }
 
+// The carried first frame is the whole first frame: drawn from a fresh start, as the
+// game starts, it shapes no caption, measures none and decodes no picture. Drawn so
+// without the pack, the same frame does all of that live: a key the painter stops
+// finding (a rounding changed) fails here rather than slowing the start unseen.
+// At ratio 2 the pack carries the captions but not the pictures (they would make it
+// five times as large): those are decoded live at the sizes they are drawn at.
+TEST_F(FirstFramePack, FirstFrameDoesNothingLive)
+{
+    auto live_work = [this](qreal ratio) {
+        engine::reset_decoded_pictures();
+        engine::forget_fitted_sizes();
+        engine::prerendered::LiveWork live;
+        engine::render_form(window, ratio, { .live = &live });
+        return live;
+    };
+    for (qreal ratio : { 1.0, 2.0 }) {
+        engine::prerendered::use_pack(nullptr, 0);
+        auto without = live_work(ratio);
+        EXPECT_GE(without.captions_drawn, 12) << "ratio " << ratio; // ten options, Replay and Exit
+        EXPECT_GE(without.sizes_measured, 12) << "ratio " << ratio;
+        EXPECT_GE(without.pictures_decoded, 3)
+            << "ratio " << ratio; // the background, the theme, the card back
+
+        app::use_first_frame_pack();
+        auto with = live_work(ratio);
+        EXPECT_EQ(with.captions_drawn, 0) << "ratio " << ratio;
+        EXPECT_EQ(with.sizes_measured, 0) << "ratio " << ratio;
+        if (ratio == 1) EXPECT_EQ(with.pictures_decoded, 0);
+        EXPECT_EQ(with.headers_read, 0) << "ratio " << ratio;
+    }
+}
+
 // Captions drawn from carried pixels differ from live ones only by the rounding of
 // blending them in two steps; pictures not at all.
 TEST_F(FirstFramePack, DrawsAsLiveDrawingDoes)

@@ -37,3 +37,11 @@ target_link_options(murvane-frame-states PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -
 add_test(NAME frame_parity.same_as_desktop
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/frame_parity.sh ${PROJECT_SOURCE_DIR}/build/tests/murvane-frame-states
     ${NODE_EXECUTABLE} $<TARGET_FILE:murvane-frame-states> ${CMAKE_CURRENT_SOURCE_DIR}/frame_states.txt)
+
+# The build's check of the page's cut faces (web/check_cut_faces.py) finds a letter
+# a face lacks: the naskh's captions set in the Latin face alone lack their Arabic.
+add_test(NAME cut_faces.check_finds_missing_letters
+  COMMAND ${FONT_PYTHON} ${PROJECT_SOURCE_DIR}/web/check_cut_faces.py ${CMAKE_BINARY_DIR}/web/first-frame.json
+    naskh=${CMAKE_BINARY_DIR}/web/latin.ttf sans=${CMAKE_BINARY_DIR}/web/latin.ttf)
+set_tests_properties(cut_faces.check_finds_missing_letters PROPERTIES
+  PASS_REGULAR_EXPRESSION "U\\+0627 \"ا\" of the naskh typeface is in none of .*latin.ttf: caption \"[^\"]+\"")

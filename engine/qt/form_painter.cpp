@@ -38,35 +38,49 @@ namespace {
         return qfont;
     }
 
-    // The largest size of the group's range at which the text fits its room.
-    int fitted_pixel_size(const TextGroup& group, const QString& text, qreal room)
+    // Room for every caption of the window many times over; a 1 MB caption a script
+    // sets is measured each time it is drawn instead.
+    CaptionFitCache new_fitted_sizes() { return CaptionFitCache(512, 64 * 1024); }
+    CaptionFitCache& fitted_sizes()
     {
-        // Room for every caption of the window many times over; a 1 MB caption a script
-        // sets is measured each time it is drawn instead.
-        static CaptionFitCache fitted(512, 64 * 1024);
+        static CaptionFitCache fitted = new_fitted_sizes();
+        return fitted;
+    }
+
+    // The largest size of the group's range at which the text fits its room.
+    int fitted_pixel_size(
+        const TextGroup& group, const QString& text, qreal room, const prerendered::PaintContext& context)
+    {
+        CaptionFitCache& fitted = fitted_sizes();
         QString key = QString(QChar(group.face == Typeface::Naskh ? 'N' : 'S'))
             + QChar(group.bold ? 'B' : 'R') + QString::number(group.largest) + QChar('-')
             + QString::number(group.smallest) + QChar('/') + QString::number(room) + QChar('/') + text;
-        if (auto found = fitted.find(key)) return *found;
+        if (auto found = fitted.find(key)) {
+            // A recording keeps it even when an earlier frame measured it.
+            if (context.recording) context.recording->record_fitted_size(key, *found);
+            return *found;
+        }
         if (auto carried = prerendered::fitted_size(key)) {
             fitted.insert(key, *carried);
             return *carried;
         }
+        if (context.live) ++context.live->sizes_measured;
         int size = group.largest;
         while (size > group.smallest
             && QFontMetricsF(caption_font(group.face, group.bold, size)).horizontalAdvance(text) > room)
             --size;
         fitted.insert(key, size);
-        prerendered::record_fitted_size(key, size);
+        if (context.recording) context.recording->record_fitted_size(key, size);
         return size;
     }
 
     // The size a group's captions share: the largest at which every member fits.
-    int group_pixel_size(const TextGroup& group)
+    int group_pixel_size(const TextGroup& group, const prerendered::PaintContext& context)
     {
         int size = group.largest;
         for (const TextGroup::Member& member : group.members)
-            size = std::min(size, fitted_pixel_size(group, QString::fromStdString(member.text), member.room));
+            size = std::min(
+                size, fitted_pixel_size(group, QString::fromStdString(member.text), member.room, context));
         return size;
     }
 
@@ -103,9 +117,9 @@ namespace {
     }
 
     // Drawn a first time into a transparent layer, kept in the prerendered pack.
-    void record_caption(const QString& key, const DevicePlace& place, const QString& text, const QFont& font,
-        const QRectF& box, int flags, bool right_to_left, const QColor& ink, std::optional<QColor> halo,
-        QPainter::RenderHints hints)
+    void record_caption(prerendered::Recording& recording, const QString& key, const DevicePlace& place,
+        const QString& text, const QFont& font, const QRectF& box, int flags, bool right_to_left,
+        const QColor& ink, std::optional<QColor> halo, QPainter::RenderHints hints)
     {
         constexpr int room = 8; // around the box, for halos and overhanging letters
         QSizeF logical = box.size() + QSizeF(2 * room, 2 * room);
@@ -128,7 +142,7 @@ namespace {
         if (used.isEmpty()) return;
         QImage kept = layer.copy(used);
         kept.setDevicePixelRatio(1);
-        prerendered::record_caption(key, { kept, used.topLeft() - QPoint(room, room) * int(place.ratio) });
+        recording.record_caption(key, { kept, used.topLeft() - QPoint(room, room) * int(place.ratio) });
     }
 
     Qt::Alignment qt_align(TextAlign align)
@@ -145,7 +159,8 @@ namespace {
     }
 
     // From the prerendered pack when it carries this very caption, live otherwise.
-    void draw_text(QPainter& painter, const TextStep& step, const TextGroup& group, int pixel_size)
+    void draw_text(QPainter& painter, const TextStep& step, const TextGroup& group, int pixel_size,
+        const prerendered::PaintContext& context)
     {
         QString text = QString::fromStdString(step.text);
         if (text.isEmpty()) return;
@@ -178,18 +193,20 @@ namespace {
             }
         }
         QFont qfont = caption_font(group.face, group.bold, pixel_size);
-        if (place && prerendered::recording_captions())
-            record_caption(
-                key, *place, text, qfont, box, flags, step.right_to_left, ink, halo, painter.renderHints());
+        if (context.live) ++context.live->captions_drawn;
+        if (place && context.recording)
+            record_caption(*context.recording, key, *place, text, qfont, box, flags, step.right_to_left, ink,
+                halo, painter.renderHints());
         draw_live_caption(painter, text, qfont, box, flags, step.right_to_left, ink, halo);
     }
 
     // The picture a step draws, decoded at the size it is drawn at; a null image if
     // it draws none. The background alone is taken at its own size.
-    QImage step_picture(QPainter& painter, const PictureStep& step, QSize* device_size = nullptr)
+    QImage step_picture(QPainter& painter, const PictureStep& step, const prerendered::PaintContext& context,
+        QSize* device_size = nullptr)
     {
         if (!step.picture) return {};
-        if (step.natural_size) return picture_image(*step.picture);
+        if (step.natural_size) return picture_image(*step.picture, context);
         QRectF box = qt_rect(step.box);
         // Device pixels to a pixel of the form: the screen's density times the scale the
         // window is shown at, so that pictures are decoded at the size they appear.
@@ -200,7 +217,7 @@ namespace {
         QSize size = reasonable ? QSize(qRound(box.width() * ratio), qRound(box.height() * ratio)) : QSize();
         if (device_size) *device_size = size;
         if (reasonable && size.isEmpty()) return {};
-        return picture_image(*step.picture, size);
+        return picture_image(*step.picture, size, context);
     }
 
     // The part of a box that lies on the client area, in whole pixels: empty for a
@@ -217,7 +234,8 @@ namespace {
     // Where each fill and picture shows inside `dirty`: not under an opaque picture
     // above it, which covers its box whole when the frame is drawn unscaled (scaled,
     // a box's edges may fall between device pixels). By the steps' order.
-    std::vector<QRegion> shown_areas(QPainter& painter, const FrameDescription& frame, const QRectF& dirty)
+    std::vector<QRegion> shown_areas(QPainter& painter, const FrameDescription& frame, const QRectF& dirty,
+        const prerendered::PaintContext& context)
     {
         std::vector<QRegion> areas(frame.steps.size());
         QRect whole = dirty.toAlignedRect();
@@ -231,7 +249,7 @@ namespace {
             }
             auto* step = std::get_if<PictureStep>(&frame.steps[i]);
             if (!step) continue;
-            QImage picture = step_picture(painter, *step);
+            QImage picture = step_picture(painter, *step, context);
             Box box = step->box;
             if (step->natural_size) box.width = picture.width(), box.height = picture.height();
             QRect drawn = on_client(box, client) & whole;
@@ -279,10 +297,10 @@ namespace {
 
     // The picture stretched to its box as the painter stretches it, kept for the pack
     // so that the carried first frame draws it unscaled.
-    void record_stretched(
-        const PictureStep& step, const QImage& picture, QSize device_size, QPainter::RenderHints hints)
+    void record_stretched(prerendered::Recording& recording, const PictureStep& step, const QImage& picture,
+        QSize device_size, QPainter::RenderHints hints)
     {
-        if (!prerendered::recording_pictures() || !device_size.isValid()) return;
+        if (!recording.recording_pictures() || !device_size.isValid()) return;
         QImage stretched(device_size,
             picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
         stretched.fill(Qt::transparent);
@@ -290,16 +308,17 @@ namespace {
         painter.setRenderHints(hints);
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(device_size)), picture);
         painter.end();
-        prerendered::record_picture(step.picture->file, device_size, stretched);
+        recording.record_picture(step.picture->file, device_size, stretched);
         // The stretched copy replaces the picture at its own size.
-        prerendered::forget_picture(step.picture->file, QSize());
+        recording.forget_picture(step.picture->file, QSize());
     }
 
     // The picture where it shows (`area`, within its box).
-    void draw_picture(QPainter& painter, const PictureStep& step, const QRegion& area)
+    void draw_picture(QPainter& painter, const PictureStep& step, const QRegion& area,
+        const prerendered::PaintContext& context)
     {
         QSize device_size;
-        QImage picture = step_picture(painter, step, &device_size);
+        QImage picture = step_picture(painter, step, context, &device_size);
         if (picture.isNull() || area.isEmpty()) return;
         if (step.natural_size) {
             // The background at its own size, from the top left corner.
@@ -323,7 +342,8 @@ namespace {
             // Stretched as it is drawn, under a plain rectangle of clip: the painter
             // samples the picture the same whatever part of it shows.
             painter.setClipRect(area.boundingRect(), Qt::IntersectClip);
-            record_stretched(step, picture, device_size, painter.renderHints());
+            if (context.recording)
+                record_stretched(*context.recording, step, picture, device_size, painter.renderHints());
             painter.drawImage(box, picture);
         } else {
             painter.setClipRegion(area, Qt::IntersectClip);
@@ -336,11 +356,13 @@ namespace {
     // Carries the steps out, from the bottom up, where they touch `dirty`.
     class StepPainter {
     public:
-        StepPainter(QPainter& painter, const FrameDescription& frame, const QRectF& dirty)
+        StepPainter(QPainter& painter, const FrameDescription& frame, const QRectF& dirty,
+            const prerendered::PaintContext& context)
             : m_painter(painter)
             , m_frame(frame)
             , m_dirty(dirty)
-            , m_areas(shown_areas(painter, frame, dirty))
+            , m_context(context)
+            , m_areas(shown_areas(painter, frame, dirty, context))
             , m_group_sizes(frame.groups.size(), 0)
         {
         }
@@ -358,7 +380,7 @@ namespace {
             for (const QRect& part : m_areas[m_at])
                 m_painter.fillRect(box & QRectF(part), qt_color(step.colour));
         }
-        void draw(const PictureStep& step) { draw_picture(m_painter, step, m_areas[m_at]); }
+        void draw(const PictureStep& step) { draw_picture(m_painter, step, m_areas[m_at], m_context); }
         void draw(const LineStep& step)
         {
             m_painter.setPen(QPen(qt_color(step.colour), step.width));
@@ -396,19 +418,22 @@ namespace {
             if (!qt_rect(step.box).intersects(m_dirty)) return;
             const TextGroup& group = m_frame.groups.at(step.group);
             int& size = m_group_sizes[step.group];
-            if (size == 0) size = group_pixel_size(group);
-            draw_text(m_painter, step, group, size);
+            if (size == 0) size = group_pixel_size(group, m_context);
+            draw_text(m_painter, step, group, size, m_context);
         }
 
         QPainter& m_painter;
         const FrameDescription& m_frame;
         QRectF m_dirty;
+        prerendered::PaintContext m_context;
         std::vector<QRegion> m_areas;
         std::vector<int> m_group_sizes; // found when a caption of the group is first drawn
         size_t m_at = 0;
     };
 
 } // namespace
+
+void forget_fitted_sizes() { fitted_sizes() = new_fitted_sizes(); }
 
 QRectF to_pixels(const Rect& twips)
 {
@@ -427,29 +452,31 @@ QSize client_size(const Form& form)
     return QSize(qRound(form.client_width / twips_per_pixel), qRound(form.client_height / twips_per_pixel));
 }
 
-void paint_frame(QPainter& painter, const FrameDescription& frame, const QRectF& dirty)
+void paint_frame(QPainter& painter, const FrameDescription& frame, const QRectF& dirty,
+    const prerendered::PaintContext& context)
 {
     painter.save();
     painter.setClipRect(dirty);
     painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    StepPainter(painter, frame, dirty).paint();
+    StepPainter(painter, frame, dirty, context).paint();
     painter.restore();
 }
 
-void paint_form(QPainter& painter, const Form& form, const QRectF& dirty)
+void paint_form(
+    QPainter& painter, const Form& form, const QRectF& dirty, const prerendered::PaintContext& context)
 {
-    paint_frame(
-        painter, describe_frame(form, Box { dirty.x(), dirty.y(), dirty.width(), dirty.height() }), dirty);
+    paint_frame(painter, describe_frame(form, Box { dirty.x(), dirty.y(), dirty.width(), dirty.height() }),
+        dirty, context);
 }
 
-QImage render_form(const Form& form, qreal scale)
+QImage render_form(const Form& form, qreal scale, const prerendered::PaintContext& context)
 {
     QSize size = client_size(form);
     if (size.isEmpty()) return {}; // a window of no area shows nothing
     QImage image(size * scale, QImage::Format_RGB32);
     image.setDevicePixelRatio(scale);
     QPainter painter(&image);
-    paint_form(painter, form, QRectF(QPointF(0, 0), QSizeF(size)));
+    paint_form(painter, form, QRectF(QPointF(0, 0), QSizeF(size)), context);
     return image;
 }
 

@@ -6,6 +6,7 @@
 
 #include <engine/form.h>
 #include <engine/frame.h>
+#include <engine/qt/prerendered.h>
 
 #include <QImage>
 #include <QRectF>
@@ -22,14 +23,20 @@ QRectF to_pixels(const Rect& twips);
 QRect on_client(const Form&, const Rect& twips);
 QSize client_size(const Form&);
 
-// Carries out the steps of a frame that touch `dirty` (pixels).
-void paint_frame(QPainter&, const FrameDescription&, const QRectF& dirty);
+// Carries out the steps of a frame that touch `dirty` (pixels); what it does live,
+// not from the carried pack, is counted and recorded in `context` if it asks.
+void paint_frame(
+    QPainter&, const FrameDescription&, const QRectF& dirty, const prerendered::PaintContext& = {});
 
 // Paints the part of the client area inside `dirty` (pixels).
-void paint_form(QPainter&, const Form&, const QRectF& dirty);
+void paint_form(QPainter&, const Form&, const QRectF& dirty, const prerendered::PaintContext& = {});
 
 // The client area as a person sees it, at `scale` times its size; a null image
 // for a client area of no width or no height.
-QImage render_form(const Form&, qreal scale = 1.0);
+QImage render_form(const Form&, qreal scale = 1.0, const prerendered::PaintContext& = {});
+
+// For tests of the carried first frame: forgets the sizes captions were fitted at,
+// so that the next frame fits them anew (from the pack, or by measuring them).
+void forget_fitted_sizes();
 
 } // namespace engine

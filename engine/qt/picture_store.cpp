@@ -70,7 +70,7 @@ namespace {
     // Decoded copies by file and size, most recently used last.
     class DecodedPictures {
     public:
-        QImage get(const Picture& picture, QSize size)
+        QImage get(const Picture& picture, QSize size, const prerendered::PaintContext& context)
         {
             Key key { picture.file, size.width(), size.height() };
             // Every repaint asks for each picture it draws: found by hash, not by a walk.
@@ -81,7 +81,8 @@ namespace {
             // Carried decoded when the first frame draws it so: read in place, no copy.
             auto carried = prerendered::picture(picture.file, size);
             QImage image = carried ? *carried : decode(picture, size);
-            if (!carried) prerendered::record_picture(picture.file, size, image);
+            if (!carried && context.live) ++context.live->pictures_decoded;
+            if (!carried && context.recording) context.recording->record_picture(picture.file, size, image);
             m_bytes += image.sizeInBytes();
             m_entries.emplace_back(key, image);
             m_index[key] = std::prev(m_entries.end());
@@ -102,13 +103,14 @@ namespace {
         }
 
         // The picture's own size, read once from its file's header.
-        QSize own_size(const Picture& picture)
+        QSize own_size(const Picture& picture, const prerendered::PaintContext& context)
         {
             auto [at, added] = m_own_sizes.try_emplace(picture.file);
             if (!added) return at->second;
             if (auto carried = prerendered::own_size(picture.file)) return at->second = *carried;
-            at->second = QImageReader(QString::fromStdString(picture.file)).size();
-            prerendered::record_own_size(picture.file, at->second);
+            at->second = QImageReader(embedded_path(picture)).size();
+            if (context.live) ++context.live->headers_read;
+            if (context.recording) context.recording->record_own_size(picture.file, at->second);
             return at->second;
         }
 
@@ -118,6 +120,7 @@ namespace {
         {
             m_entries.clear();
             m_index.clear();
+            m_own_sizes.clear();
             m_bytes = 0;
             m_budget = budget;
         }
@@ -148,19 +151,22 @@ namespace {
 
 } // namespace
 
-QImage picture_image(const Picture& picture) { return decoded_pictures().get(picture, QSize()); }
+QImage picture_image(const Picture& picture, const prerendered::PaintContext& context)
+{
+    return decoded_pictures().get(picture, QSize(), context);
+}
 
-QImage picture_image(const Picture& picture, QSize device_size)
+QImage picture_image(const Picture& picture, QSize device_size, const prerendered::PaintContext& context)
 {
     // Every repaint asks again: a copy kept at this very size answers at once.
     if (auto kept = decoded_pictures().find(picture, device_size)) return *kept;
     // Growing a picture in memory would only cost memory: the painter scales it up.
-    QSize own = decoded_pictures().own_size(picture);
+    QSize own = decoded_pictures().own_size(picture, context);
     bool smaller = own.isValid() && device_size.isValid() && device_size.width() <= own.width()
         && device_size.height() <= own.height();
     // Unless it is carried already stretched to that size.
     bool carried = device_size.isValid() && prerendered::has_picture(picture.file, device_size);
-    return decoded_pictures().get(picture, smaller || carried ? device_size : QSize());
+    return decoded_pictures().get(picture, smaller || carried ? device_size : QSize(), context);
 }
 
 std::vector<std::string> missing_picture_files(const Form& form)

@@ -5,6 +5,7 @@
 
 #include <engine/form.h>
 #include <engine/picture.h>
+#include <engine/qt/prerendered.h>
 
 #include <QByteArray>
 #include <QIcon>
@@ -20,15 +21,16 @@ namespace engine {
 QByteArray picture_bytes(const Picture&);
 
 // The picture decoded at its own size; a null image if the file is missing or does
-// not decode.
-QImage picture_image(const Picture&);
+// not decode. A picture decoded or a header read is counted in the context's live
+// work and kept in its recording, if it has them.
+QImage picture_image(const Picture&, const prerendered::PaintContext& = {});
 
 // The picture for a control that stretches it to `device_size` pixels: decoded at
 // that size when it is smaller than the picture's own, so that small boxes keep
 // small copies and drawing them scales nothing; at its own size otherwise. Decoded
 // copies are kept, one per file and size, within a fixed budget of memory, least
 // recently used first out.
-QImage picture_image(const Picture&, QSize device_size);
+QImage picture_image(const Picture&, QSize device_size, const prerendered::PaintContext& = {});
 
 // All the images of an icon file, for the window's title bar and task bar.
 QIcon picture_icon(const Picture&);
@@ -43,8 +45,8 @@ std::vector<std::string> missing_picture_files(const Form&);
 std::optional<std::string> take_undecodable_picture();
 
 // For tests of the decoded copies: how many are kept and their bytes, and a fresh
-// start that drops them all and keeps copies within `budget` bytes from then on
-// (the game's own budget by default).
+// start that drops them all, and the own sizes read, and keeps copies within
+// `budget` bytes from then on (the game's own budget by default).
 struct DecodedPictureCount {
     size_t copies;
     qsizetype bytes;

@@ -40,9 +40,9 @@ namespace {
         return pack;
     }
 
-    QString picture_key(const std::string& resource, QSize size)
+    QString picture_key(const std::string& file, QSize size)
     {
-        return QString::fromStdString(resource) + QChar('|') + QString::number(size.width()) + QChar('x')
+        return QString::fromStdString(file) + QChar('|') + QString::number(size.width()) + QChar('x')
             + QString::number(size.height());
     }
 
@@ -119,57 +119,10 @@ namespace {
         return QImage(pixels.data, pixels.width, pixels.height, pixels.bytes_per_line, pixels.format);
     }
 
-    // -- Recording.
-    struct Recording {
-        bool captions = false;
-        bool pictures = false;
-        QByteArray index, pixels;
-        QHash<QString, bool> keys;
-        // Pictures are written last: one may yet be replaced by its stretched copy.
-        QHash<QString, QImage> pictures_kept;
-        QStringList picture_order;
-    };
-
-    Recording& recording()
-    {
-        static Recording r;
-        return r;
-    }
-
     void put_word(QByteArray& out, int32_t value) { out.append(reinterpret_cast<const char*>(&value), 4); }
     void pad(QByteArray& out, int to)
     {
         while (out.size() % to) out.append('\0');
-    }
-
-    // False if a record of that kind and key is already made.
-    bool put_header(Kind kind, const QString& key)
-    {
-        Recording& r = recording();
-        QString unique = QString::number(int(kind)) + QChar('/') + key;
-        if (r.keys.contains(unique)) return false;
-        r.keys.insert(unique, true);
-        QByteArray utf8 = key.toUtf8();
-        put_word(r.index, int32_t(kind));
-        put_word(r.index, int32_t(utf8.size()));
-        r.index.append(utf8);
-        pad(r.index, 4);
-        return true;
-    }
-
-    void put_pixels(const QImage& image)
-    {
-        Recording& r = recording();
-        put_word(r.index, image.width());
-        put_word(r.index, image.height());
-        put_word(r.index, int32_t(image.format()));
-        put_word(r.index, int32_t(image.bytesPerLine()));
-        put_word(r.index, int32_t(image.colorTable().size()));
-        for (QRgb colour : image.colorTable()) put_word(r.index, int32_t(colour));
-        pad(r.pixels, 16);
-        put_word(r.index, int32_t(r.pixels.size()));
-        for (int y = 0; y < image.height(); ++y)
-            r.pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.bytesPerLine());
     }
 
 } // namespace
@@ -222,21 +175,21 @@ void use_pack(const unsigned char* data, size_t size)
     carried() = std::move(pack);
 }
 
-std::optional<QImage> picture(const std::string& resource, QSize size)
+std::optional<QImage> picture(const std::string& file, QSize size)
 {
-    auto found = carried().pictures.constFind(picture_key(resource, size));
+    auto found = carried().pictures.constFind(picture_key(file, size));
     if (found == carried().pictures.constEnd()) return std::nullopt;
     return image_of(*found);
 }
 
-bool has_picture(const std::string& resource, QSize size)
+bool has_picture(const std::string& file, QSize size)
 {
-    return carried().pictures.contains(picture_key(resource, size));
+    return carried().pictures.contains(picture_key(file, size));
 }
 
-std::optional<QSize> own_size(const std::string& resource)
+std::optional<QSize> own_size(const std::string& file)
 {
-    auto found = carried().own_sizes.constFind(QString::fromStdString(resource));
+    auto found = carried().own_sizes.constFind(QString::fromStdString(file));
     if (found == carried().own_sizes.constEnd()) return std::nullopt;
     return *found;
 }
@@ -261,64 +214,95 @@ CarriedCount carried_count()
     return { pack.pictures.size(), pack.own_sizes.size(), pack.fitted_sizes.size(), pack.captions.size() };
 }
 
-void start_recording()
-{
-    recording() = Recording {};
-    recording().captions = recording().pictures = true;
-}
-bool recording_captions() { return recording().captions; }
-bool recording_pictures() { return recording().pictures; }
-void stop_recording_pictures() { recording().pictures = false; }
+// -- Recording.
+struct Recording::Records {
+    QByteArray index, pixels;
+    QHash<QString, bool> keys;
+    // Pictures are written last: one may yet be replaced by its stretched copy.
+    QHash<QString, QImage> pictures_kept;
+    QStringList picture_order;
 
-void record_picture(const std::string& resource, QSize size, const QImage& image)
+    // False if a record of that kind and key is already made.
+    bool put_header(Kind kind, const QString& key)
+    {
+        QString unique = QString::number(int(kind)) + QChar('/') + key;
+        if (keys.contains(unique)) return false;
+        keys.insert(unique, true);
+        QByteArray utf8 = key.toUtf8();
+        put_word(index, int32_t(kind));
+        put_word(index, int32_t(utf8.size()));
+        index.append(utf8);
+        pad(index, 4);
+        return true;
+    }
+
+    void put_pixels(const QImage& image)
+    {
+        put_word(index, image.width());
+        put_word(index, image.height());
+        put_word(index, int32_t(image.format()));
+        put_word(index, int32_t(image.bytesPerLine()));
+        put_word(index, int32_t(image.colorTable().size()));
+        for (QRgb colour : image.colorTable()) put_word(index, int32_t(colour));
+        pad(pixels, 16);
+        put_word(index, int32_t(pixels.size()));
+        for (int y = 0; y < image.height(); ++y)
+            pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.bytesPerLine());
+    }
+};
+
+Recording::Recording()
+    : m_records(std::make_unique<Records>())
 {
-    if (!recording().pictures || image.isNull()) return;
-    Recording& r = recording();
-    QString key = picture_key(resource, size);
-    if (!r.pictures_kept.contains(key)) r.picture_order.append(key);
-    r.pictures_kept.insert(key, image);
+}
+Recording::~Recording() = default;
+
+void Recording::record_picture(const std::string& file, QSize size, const QImage& image)
+{
+    if (!m_pictures || image.isNull()) return;
+    QString key = picture_key(file, size);
+    if (!m_records->pictures_kept.contains(key)) m_records->picture_order.append(key);
+    m_records->pictures_kept.insert(key, image);
 }
 
-void forget_picture(const std::string& resource, QSize size)
+void Recording::forget_picture(const std::string& file, QSize size)
 {
-    recording().pictures_kept.remove(picture_key(resource, size));
+    m_records->pictures_kept.remove(picture_key(file, size));
 }
 
-void record_own_size(const std::string& resource, QSize size)
+void Recording::record_own_size(const std::string& file, QSize size)
 {
-    if (!recording().pictures || !size.isValid()) return;
-    if (!put_header(Kind::OwnSize, QString::fromStdString(resource))) return;
-    put_word(recording().index, size.width());
-    put_word(recording().index, size.height());
+    if (!m_pictures || !size.isValid()) return;
+    if (!m_records->put_header(Kind::OwnSize, QString::fromStdString(file))) return;
+    put_word(m_records->index, size.width());
+    put_word(m_records->index, size.height());
 }
 
-void record_fitted_size(const QString& key, int size)
+void Recording::record_fitted_size(const QString& key, int size)
 {
-    if (!recording().captions) return;
-    if (put_header(Kind::FittedSize, key)) put_word(recording().index, size);
+    if (m_records->put_header(Kind::FittedSize, key)) put_word(m_records->index, size);
 }
 
-void record_caption(const QString& key, const CaptionLayer& layer)
+void Recording::record_caption(const QString& key, const CaptionLayer& layer)
 {
-    if (!recording().captions || layer.image.isNull()) return;
-    if (!put_header(Kind::Caption, key)) return;
-    put_word(recording().index, layer.offset.x());
-    put_word(recording().index, layer.offset.y());
-    put_pixels(layer.image);
+    if (layer.image.isNull() || !m_records->put_header(Kind::Caption, key)) return;
+    put_word(m_records->index, layer.offset.x());
+    put_word(m_records->index, layer.offset.y());
+    m_records->put_pixels(layer.image);
 }
 
-QByteArray recorded_pack()
+QByteArray Recording::pack()
 {
-    Recording& r = recording();
+    Records& r = *m_records;
     for (const QString& key : std::exchange(r.picture_order, {})) {
-        if (!r.pictures_kept.contains(key) || !put_header(Kind::Picture, key)) continue;
+        if (!r.pictures_kept.contains(key) || !r.put_header(Kind::Picture, key)) continue;
         const QImage& image = r.pictures_kept[key];
         // A large opaque picture (the board's theme) is carried in three bytes a pixel,
         // not four: a quarter less of the program becomes resident, for a conversion
         // of the lines drawn to the same pixels.
         constexpr qsizetype large = 256 * 1024;
         bool opaque = image.format() == QImage::Format_RGB32;
-        put_pixels(
+        r.put_pixels(
             opaque && image.sizeInBytes() > large ? image.convertToFormat(QImage::Format_RGB888) : image);
     }
     QByteArray pack(magic, sizeof magic);

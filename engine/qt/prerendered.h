@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,9 +26,9 @@ namespace engine::prerendered {
 void use_pack(const unsigned char* data, size_t size);
 
 // A picture decoded at `size` (an invalid size: its own size), read in place.
-std::optional<QImage> picture(const std::string& resource, QSize size);
-bool has_picture(const std::string& resource, QSize size);
-std::optional<QSize> own_size(const std::string& resource);
+std::optional<QImage> picture(const std::string& file, QSize size);
+bool has_picture(const std::string& file, QSize size);
+std::optional<QSize> own_size(const std::string& file);
 // The size a caption fits its room at, by the key the caption fitting uses.
 std::optional<int> fitted_size(const QString& key);
 
@@ -45,18 +46,49 @@ struct CarriedCount {
 };
 CarriedCount carried_count();
 
-// -- Making the pack (the build's prerendering program).
-void start_recording();
-bool recording_captions();
-bool recording_pictures();
-// Pictures drawn from now on are not kept (captions still are).
-void stop_recording_pictures();
-void record_picture(const std::string& resource, QSize size, const QImage&);
-// A picture recorded that the pack need not carry after all.
-void forget_picture(const std::string& resource, QSize size);
-void record_own_size(const std::string& resource, QSize);
-void record_fitted_size(const QString& key, int size);
-void record_caption(const QString& key, const CaptionLayer&);
-QByteArray recorded_pack();
+// Work the painter did live, not served by the carried pack: captions shaped and
+// drawn, captions measured to fit their room, pictures decoded from their files
+// (and picture headers read for their own sizes). The carried first frame does none.
+struct LiveWork {
+    int captions_drawn = 0;
+    int sizes_measured = 0;
+    int pictures_decoded = 0;
+    int headers_read = 0;
+};
+
+// -- Making the pack (the build's prerendering program): what the painter drew
+// while a recording was handed to it.
+class Recording {
+public:
+    Recording();
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    // Pictures drawn from now on are not kept (captions still are).
+    void stop_recording_pictures() { m_pictures = false; }
+    bool recording_pictures() const { return m_pictures; }
+
+    void record_picture(const std::string& file, QSize size, const QImage&);
+    // A picture recorded that the pack need not carry after all.
+    void forget_picture(const std::string& file, QSize size);
+    void record_own_size(const std::string& file, QSize);
+    void record_fitted_size(const QString& key, int size);
+    void record_caption(const QString& key, const CaptionLayer&);
+    // The pack of everything recorded; the recording is spent.
+    QByteArray pack();
+
+private:
+    struct Records;
+    bool m_pictures = true;
+    std::unique_ptr<Records> m_records;
+};
+
+// What the painter is handed besides the frame: where to count the work it does live
+// and where to record what it draws; either may be absent (the game's own drawing).
+struct PaintContext {
+    Recording* recording = nullptr;
+    LiveWork* live = nullptr;
+};
 
 } // namespace engine::prerendered
