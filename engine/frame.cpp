@@ -30,6 +30,22 @@ namespace {
         return { box.x + left, box.y + top, box.width - left + right, box.height - top + bottom };
     }
 
+    // A box moved to the middles of the pixels its corners fall in, as the desktop's
+    // toolkit places an unsmoothed line of one pixel.
+    Box pixel_middles(const Box& box)
+    {
+        double left = std::floor(box.x) + 0.5, top = std::floor(box.y) + 0.5;
+        return { left, top, std::floor(box.right()) + 0.5 - left, std::floor(box.bottom()) + 0.5 - top };
+    }
+
+    // The whole pixels an unsmoothed fill of the box covers, as the desktop's toolkit
+    // rounds its edges.
+    Box whole_pixels(const Box& box)
+    {
+        double left = std::floor(box.x + 0.5), top = std::floor(box.y + 0.5);
+        return { left, top, std::floor(box.right() + 0.5) - left, std::floor(box.bottom() + 0.5) - top };
+    }
+
     bool touches(const Box& box, const Box& area)
     {
         // As a normalised box would: a box of negative width still covers its span.
@@ -202,13 +218,13 @@ namespace {
                 m_out.steps.push_back(
                     PictureStep { box, picture_file(image.picture()), false, image.picture() });
             // A card held down under the pointer, or any picture that answers a click, darkens.
-            if (pressed(image)) m_out.steps.push_back(FillStep { box, { 0, 0, 0, 80 } });
+            if (pressed(image)) m_out.steps.push_back(FillStep { whole_pixels(box), { 0, 0, 0, 80 } });
             // The keyboard's card cursor: a broad yellow frame with a dark line inside
             // it, seen on every card back and face.
             if (m_form.cursor() == &image) {
                 m_out.steps.push_back(
-                    OutlineStep { adjusted(box, 2, 2, -2, -2), { 0xFF, 0xD4, 0x00, 255 }, 4 });
-                m_out.steps.push_back(OutlineStep { adjusted(box, 4.5, 4.5, -4.5, -4.5), black, 1 });
+                    OutlineStep { whole_pixels(adjusted(box, 2, 2, -2, -2)), { 0xFF, 0xD4, 0x00, 255 }, 4 });
+                m_out.steps.push_back(OutlineStep { pixel_middles(adjusted(box, 4.5, 4.5, -4.5, -4.5)), black, 1 });
             }
         }
 
@@ -216,11 +232,11 @@ namespace {
         {
             bool down = pressed(button);
             Rgba face = rgba_of(button.back_color());
-            m_out.steps.push_back(FillStep { box, down ? darker(face, 115) : face });
+            m_out.steps.push_back(FillStep { whole_pixels(box), down ? darker(face, 115) : face });
             // A raised bevel, light along the top and left and dark along the bottom
             // and right; pressed, it is sunken the other way round and the caption
             // moves in.
-            Box edge = adjusted(box, 0.5, 0.5, -0.5, -0.5);
+            Box edge = pixel_middles(adjusted(box, 0.5, 0.5, -0.5, -0.5));
             Rgba light = lighter(face, 160), dark = darker(face, 250);
             Rgba top_left = down ? dark : light, bottom_right = down ? light : dark;
             m_out.steps.push_back(LineStep { edge.x, edge.bottom(), edge.x, edge.y, top_left, 1 });
@@ -249,7 +265,7 @@ namespace {
 
         void option(const OptionButton& option, const Box& box)
         {
-            m_out.steps.push_back(FillStep { box, rgba_of(option.back_color()) });
+            m_out.steps.push_back(FillStep { whole_pixels(box), rgba_of(option.back_color()) });
             Box ring = option_mark(box);
             Rgba well = pressed(option) ? Rgba { 0xC0, 0xC0, 0xC0, 255 } : white;
             m_out.steps.push_back(EllipseStep { ring, well, { 0x40, 0x40, 0x40, 255 }, 1 });
@@ -263,7 +279,7 @@ namespace {
 
         void label(const Label& label, const Box& box)
         {
-            m_out.steps.push_back(FillStep { box, rgba_of(label.back_color()) });
+            m_out.steps.push_back(FillStep { whole_pixels(box), rgba_of(label.back_color()) });
             // Laid out from the reading side: from the right for a right-to-left caption.
             TextAlign align = reads_right_to_left(label.caption()) ? TextAlign::Right : TextAlign::Left;
             caption(label, box, align, own_group(label, box.width));

@@ -36,7 +36,8 @@ struct Rgba {
 
 Rgba rgba_of(Color);
 
-// A rectangle filled with one colour (blended when it is translucent).
+// A rectangle filled with one colour (blended when it is translucent), unsmoothed:
+// its box is on whole pixels.
 struct FillStep {
     Box box;
     Rgba colour;
@@ -53,7 +54,9 @@ struct PictureStep {
     PictureHandle picture;
 };
 
-// A straight line of the given width, with flat ends, unsmoothed.
+// A straight line of the given width, with square ends (half its width beyond
+// each end), unsmoothed. One pixel wide, it runs along pixel middles: it covers
+// whole pixels whichever front end draws it.
 struct LineStep {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Rgba colour;

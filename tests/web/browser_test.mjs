@@ -94,22 +94,56 @@ function desktopShot(keys) {
   }
 }
 
-// The canvas as the page shows it now against a desktop shot. Pictures are scaled
-// by two different libraries, and captions are laid out and antialiased by two
-// different text engines: a pixel counts as different when a channel is more than
-// 48 levels away, and at most 1% of them may be.
+// The canvas as the page shows it now against a desktop shot. Both draw the same
+// steps of the core's description; they may differ only where two text engines lay
+// out and antialias a caption, where two libraries scale a picture, and along the
+// antialiased edge of a smoothed shape (the options' marks). Everywhere else
+// (fills, bevels, the focus frame's dots, the card cursor, the background) no
+// channel of any pixel may be more than 8 levels apart; a mark's edge no more than
+// 48; and a pixel more than 48 levels away counts as different, of which there
+// may be at most 1% of the scaled pictures' pixels and 2% of the captions'.
 async function assertLooksLike(t, page, desktop) {
   const web = PNG.sync.read(await (await page.$('#board')).screenshot({ type: 'png' }));
   assert.equal(web.width, desktop.width);
   assert.equal(web.height, desktop.height);
-  let different = 0;
-  for (let i = 0; i < web.data.length; i += 4) {
-    const far = [0, 1, 2].some((c) => Math.abs(web.data[i + c] - desktop.data[i + c]) > 48);
-    if (far) ++different;
+  const frame = await frameOf(page);
+  // What each pixel shows on top: 2 a caption (its box widened for halos and
+  // overhanging letters), 1 a scaled picture, 3 a smoothed mark, 0 anything else,
+  // step by step from the bottom up as the frame is drawn.
+  const area = new Uint8Array(web.width * web.height);
+  const mark = ([x, y, w, h], value, margin = 0) => {
+    for (let py = Math.max(0, Math.floor(y - margin)); py < Math.min(web.height, Math.ceil(y + h + margin)); ++py)
+      for (let px = Math.max(0, Math.floor(x - margin)); px < Math.min(web.width, Math.ceil(x + w + margin)); ++px)
+        area[py * web.width + px] = value;
+  };
+  for (const step of frame.steps) {
+    // The background is drawn at its own size, unscaled.
+    if ('picture' in step) mark(step.box, step.naturalSize ? 0 : 1, 1);
+    else if ('text' in step) mark(step.box, 2, 4);
+    else if ('fill' in step) mark(step.fill, 0);
+    else if ('ellipse' in step) mark(step.ellipse, 3, 1); // smoothed: its edge is antialiased
+    else if ('outline' in step) { // its four sides only
+      const [x, y, w, h] = step.outline, d = step.width;
+      for (const side of [[x, y, w, 0], [x, y + h, w, 0], [x, y, 0, h], [x + w, y, 0, h]]) mark(side, 0, d / 2);
+    } else if ('line' in step) {
+      const [x1, y1, x2, y2] = step.line;
+      mark([Math.min(x1, x2), Math.min(y1, y2), Math.abs(x2 - x1), Math.abs(y2 - y1)], 0, step.width);
+    } else if ('dots' in step) for (let i = 0; i < step.dots.length; i += 2) mark([step.dots[i], step.dots[i + 1], 1, 1], 0);
   }
-  const share = different / (web.width * web.height);
-  t.diagnostic(`pixels more than 48 levels apart: ${(share * 100).toFixed(2)}%`);
-  assert.ok(share <= 0.01, `${(share * 100).toFixed(2)}% of the pixels differ`);
+  const kinds = ['elsewhere', 'pictures', 'captions', 'marks'];
+  const counts = [0, 0, 0, 0], far = [0, 0, 0, 0], worst = [0, 0, 0, 0];
+  for (let i = 0, p = 0; i < web.data.length; i += 4, ++p) {
+    const apart = Math.max(...[0, 1, 2].map((c) => Math.abs(web.data[i + c] - desktop.data[i + c])));
+    ++counts[area[p]];
+    if (apart > 48) ++far[area[p]];
+    worst[area[p]] = Math.max(worst[area[p]], apart);
+  }
+  const share = (k) => far[k] / Math.max(1, counts[k]);
+  t.diagnostic(kinds.map((kind, k) => `${kind}: at most ${worst[k]} levels apart, ${(share(k) * 100).toFixed(2)}% more than 48`).join('; '));
+  assert.ok(worst[0] <= 8, `a pixel outside captions, pictures and marks is ${worst[0]} levels apart`);
+  assert.ok(worst[3] <= 48, `a mark's pixel is ${worst[3]} levels apart`);
+  assert.ok(share(1) <= 0.01, `${(share(1) * 100).toFixed(2)}% of the pictures' pixels differ`);
+  assert.ok(share(2) <= 0.02, `${(share(2) * 100).toFixed(2)}% of the captions' pixels differ`);
 }
 
 // The page after `keys` against the desktop driver's shot after the same keys.
@@ -277,7 +311,8 @@ test('a card back, a theme and a set chosen', async () => {
   await click(page, 'Command4(1)');
   frame = await frameOf(page);
   // The core paints the buttons and options in the theme's red.
-  const faceOf = (name) => frame.steps.find((step) => 'fill' in step && String(step.fill) === String(controlIn(frame, name).box)).colour;
+  const faceOf = (name) => frame.steps.find((step) => 'fill' in step
+    && step.fill.every((edge, i) => Math.abs(edge - controlIn(frame, name).box[i]) < 1)).colour; // on whole pixels
   assert.equal(faceOf('Command1'), '#c00000ff');
   assert.equal(faceOf('Option6'), '#c00000ff');
   await click(page, 'Option5');
