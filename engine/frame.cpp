@@ -224,7 +224,8 @@ namespace {
             if (m_form.cursor() == &image) {
                 m_out.steps.push_back(
                     OutlineStep { whole_pixels(adjusted(box, 2, 2, -2, -2)), { 0xFF, 0xD4, 0x00, 255 }, 4 });
-                m_out.steps.push_back(OutlineStep { pixel_middles(adjusted(box, 4.5, 4.5, -4.5, -4.5)), black, 1 });
+                m_out.steps.push_back(
+                    OutlineStep { pixel_middles(adjusted(box, 4.5, 4.5, -4.5, -4.5)), black, 1 });
             }
         }
 
