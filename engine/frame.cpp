@@ -158,8 +158,10 @@ namespace {
             }
         }
 
+    private:
         // The options form one group and share one size of caption: the largest at
-        // which every caption the window shows fits.
+        // which every caption the window shows fits. Made when the first option is
+        // described, whatever part of the window is.
         void group_options()
         {
             for (const Control* control : m_form.controls_of<OptionButton>()) {
@@ -171,7 +173,6 @@ namespace {
             }
         }
 
-    private:
         bool focused(const Control& control) const { return m_form.focus_frame() == &control; }
         bool pressed(const Control& control) const { return m_form.pressed() == &control; }
 
@@ -273,7 +274,7 @@ namespace {
             if (option.value())
                 m_out.steps.push_back(EllipseStep { adjusted(ring, 3, 3, -3, -3), black, black, 0 });
             // Against the mark whatever the caption's direction.
-            if (!m_option_group) m_option_group = own_group(option, option_text(box).width);
+            if (!m_option_group) group_options();
             caption(option, option_text(box), TextAlign::Right, *m_option_group);
             if (focused(option)) focus_frame(box, option.back_color());
         }
@@ -306,7 +307,6 @@ FrameDescription describe_frame(const Form& form, std::optional<Box> area)
     out.width = static_cast<int>(std::lround(form.client_width / twips_per_pixel));
     out.height = static_cast<int>(std::lround(form.client_height / twips_per_pixel));
     Describer describer(form, out);
-    describer.group_options();
     describer.ground_and_background();
     auto& controls = form.controls();
     for (size_t at = controls.size(); at-- > 0;) { // from the bottom up

@@ -191,6 +191,15 @@
     draw();
   }
 
+  // What happened in play, as the core tells it (a card shown, a pair found, a
+  // pair gone, a deal, a star won, a round finished): the latest fifty, for
+  // whatever on the page follows play.
+  const heard = [];
+  function hear(moments) {
+    heard.push(...moments);
+    heard.splice(0, Math.max(0, heard.length - 50));
+  }
+
   function act(work) {
     if (!running) return;
     if (!started) {
@@ -200,6 +209,7 @@
     try {
       work();
       murvaneSound.play(lines(core.takeSounds()));
+      hear(lines(core.takeMoments()).map((line) => JSON.parse(line)));
       refresh();
     } catch (error) {
       fail(reportOf(error));
@@ -393,6 +403,7 @@
       takeChange: module.cwrap('murvane_take_change', 'number', []),
       frame: module.cwrap('murvane_frame', 'string', []),
       takeSounds: module.cwrap('murvane_take_sounds', 'string', []),
+      takeMoments: module.cwrap('murvane_take_moments', 'string', []),
       soundFiles: module.cwrap('murvane_sound_files', 'string', []),
     };
     return start();
@@ -401,5 +412,7 @@
   // What the window shows now and the WebAssembly memory it takes, for the
   // page's tests and benchmark to read.
   let wasmBytes = () => 0;
-  window.murvane = { frame: () => frame, wasmBytes: () => wasmBytes(), carriedAsStarted: () => carriedAsStarted };
+  window.murvane = {
+    frame: () => frame, wasmBytes: () => wasmBytes(), carriedAsStarted: () => carriedAsStarted, moments: () => [...heard],
+  };
 })();

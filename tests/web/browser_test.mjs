@@ -234,6 +234,9 @@ test('a whole round played with the pointer, one card by touch', async () => {
   await waitUntil(page, (frame) => controlIn(frame, 'Image12(0)'), 'the first star shows');
   const frame = await frameOf(page);
   assert.equal(frame.controls.filter((c) => /^Image1\(([1-9]|1\d|20)\)$/.test(c.name)).length, 20);
+  // The page heard the round's end from the core, in the order the child saw it.
+  const kinds = (await page.evaluate(() => window.murvane.moments())).map((moment) => moment.kind);
+  assert.deepEqual(kinds.slice(-5), ['pair', 'gone', 'round', 'deal', 'star']);
   await page.close();
 });
 
