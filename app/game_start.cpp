@@ -3,6 +3,7 @@
 
 #include <app/first_frame_pack.h>
 #include <app/game_sound.h>
+#include <app/missing_faces.h>
 #include <engine/qt/form_accessibility.h>
 #include <engine/qt/form_view.h>
 #include <engine/qt/qt_clock.h>
@@ -84,6 +85,7 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
     if (window.failure()) return 1;
     view.fit_to_screen();
     mark_first_frame(view);
+    report_missing_caption_faces(view);
     if (before_show) before_show(view);
     if (full_screen)
         view.set_full_screen(true);

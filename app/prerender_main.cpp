@@ -9,54 +9,31 @@
 //
 //   murvane-prerender PACK
 #include <engine/clock.h>
+#include <engine/qt/caption_faces.h>
 #include <engine/qt/form_painter.h>
 #include <engine/qt/prerendered.h>
 #include <game/game_window.h>
 #include <window/definition.h>
 
 #include <QFile>
-#include <QFont>
-#include <QFontInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
 
 namespace {
 
-// The faces the painter asks for captions in (engine/qt/form_painter.cpp,
-// caption_font), each with the Debian package that installs it: the naskh's Arabic
-// letters and its Latin letters and digits, the sans's Arabic and its Latin.
-struct Face {
-    const char* family;
-    bool bold;
-    const char* package;
-};
-constexpr Face caption_faces[] = {
-    { "Noto Naskh Arabic", true, "fonts-noto-core" },
-    { "Noto Naskh Arabic", false, "fonts-noto-core" },
-    { "Liberation Sans", true, "fonts-liberation2" },
-    { "Liberation Sans", false, "fonts-liberation2" },
-    { "Noto Sans Arabic", false, "fonts-noto-core" },
-    { "DejaVu Sans", false, "fonts-dejavu-core" },
-};
-
 // True if every caption face resolves to that very family; otherwise says which
 // are missing and what installs them.
 bool caption_faces_installed()
 {
-    bool all = true;
-    for (const Face& face : caption_faces) {
-        QFont font(QString::fromLatin1(face.family));
-        font.setBold(face.bold);
-        QString resolved = QFontInfo(font).family();
-        if (resolved == QLatin1String(face.family)) continue;
+    auto missing = engine::missing_caption_faces(engine::Faces::All);
+    for (const engine::MissingFace& miss : missing)
         std::fprintf(stderr,
             "murvane-prerender: the captions' face \"%s\"%s is not installed (it resolves to \"%s\"): "
             "install %s\n",
-            face.family, face.bold ? " (bold)" : "", qPrintable(resolved), face.package);
-        all = false;
-    }
-    return all;
+            miss.face->family, miss.face->bold ? " (bold)" : "", qPrintable(miss.resolved),
+            miss.face->package);
+    return missing.empty();
 }
 
 } // namespace

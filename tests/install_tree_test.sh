@@ -3,8 +3,8 @@
 # install_tree_test.sh CMAKE BUILD_DIR
 #
 # `cmake --install` into an empty prefix, then checks that the game, its
-# desktop entry, its icons, its AppStream metainfo, its copyright and its
-# changelog are each in their standard place, agree with one another, and pass
+# desktop entry, its icons, its AppStream metainfo, its manual page, its
+# copyright and its changelog are each in their standard place, agree with one another, and pass
 # desktop-file-validate, appstreamcli validate (no network) and
 # dpkg-parsechangelog.
 set -euo pipefail
@@ -22,6 +22,9 @@ desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 
 [ -x "$prefix/bin/murvane" ] || fail "bin/murvane is missing or not executable"
+# /usr/games is the Debian package's alone: a plain install puts the game on the PATH.
+[ ! -e "$prefix/games" ] || fail "a plain install made games/: $(ls "$prefix/games")"
+gzip -t "$prefix/share/man/man6/murvane.6.gz" 2>/dev/null || fail "no gzipped manual page share/man/man6/murvane.6.gz"
 [ -f "$desktop" ] || fail "no desktop entry at share/applications/$id.desktop"
 [ -f "$metainfo" ] || fail "no metainfo at share/metainfo/$id.metainfo.xml"
 
@@ -46,7 +49,7 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Terminal)" = false ] || fail "Terminal is '$(entry Terminal)'"
 [ -n "$(entry 'Name\[ar\]')" ] || fail "no Arabic name"
 [ -n "$(entry 'Comment\[ar\]')" ] || fail "no Arabic comment"
-for category in Education Game KidsGame; do
+for category in Game KidsGame; do
     [[ ";$(entry Categories)" == *";$category;"* ]] || fail "Categories lacks $category"
 done
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "metainfo does not launch $id.desktop"
@@ -72,10 +75,10 @@ gzip -dc "$doc/changelog.gz" >"$tmp/changelog"
 dpkg-parsechangelog -l "$tmp/changelog" >"$tmp/parsed" || fail "dpkg-parsechangelog cannot read the changelog"
 grep -qx 'Source: murvane' "$tmp/parsed" || fail "the changelog is not murvane's: $(cat "$tmp/parsed")"
 
-# The validators: errors and warnings fail; hints and pedantic notes do not.
+# The validators: errors and warnings fail, and for the desktop entry hints too
+# (two main categories would show the game twice in some menus).
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"
-if grep -E ': (error|warning): ' <<<"$report"; then fail "desktop-file-validate found problems"; fi
-echo "$report"
+[ -z "$report" ] || fail "desktop-file-validate: $report"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
 echo "install tree ok"

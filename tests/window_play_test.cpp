@@ -7,6 +7,7 @@
 #include <game/game_window.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTest>
 
@@ -243,6 +244,32 @@ TEST_F(WindowPlay, TheWholeWindowScalesToTheScreenAndStillAnswersClicks)
     QApplication::processEvents();
     EXPECT_FALSE(view.full_screen()) << "F11 leaves full screen";
     EXPECT_LE(view.width(), design.width());
+}
+
+// A held key repeats as pairs of release and press both marked as repeats: F11 held
+// down flips full screen once, on its first press, whichever way it goes.
+TEST_F(WindowPlay, F11HeldDownTogglesFullScreenOnce)
+{
+    auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, Qt::Key_F11, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(&view, &event);
+        QApplication::processEvents();
+    };
+    auto hold_f11 = [&] {
+        send(QEvent::KeyPress, false);
+        for (int repeat = 0; repeat < 9; ++repeat) {
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        send(QEvent::KeyRelease, false);
+    };
+    ASSERT_FALSE(view.full_screen());
+    const engine::Control* focus = window.focus();
+    hold_f11();
+    EXPECT_TRUE(view.full_screen()) << "held from a window: full screen, and it stays";
+    hold_f11();
+    EXPECT_FALSE(view.full_screen()) << "held in full screen: back to a window, and it stays";
+    EXPECT_EQ(window.focus(), focus) << "F11, repeated or not, is the window's and never the form's";
 }
 
 // The shot of the window: every option's caption ends the same few pixels before its

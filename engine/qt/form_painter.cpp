@@ -24,7 +24,8 @@ namespace {
     QRectF qt_rect(const Box& box) { return QRectF(box.x, box.y, box.width, box.height); }
 
     // The faces a typeface stands for on the desktop: the Arabic letters from the
-    // first, Latin letters and digits from the next that has them.
+    // first, Latin letters and digits from the next that has them. caption_faces.cpp
+    // lists them for the checks that they are installed.
     QFont caption_font(Typeface face, bool bold, int pixel_size)
     {
         QFont qfont;

@@ -74,7 +74,6 @@ FormView::FormView(Form& form)
     });
 
     m_notice_timer.setSingleShot(true);
-    m_notice_timer.setInterval(1500);
     connect(&m_notice_timer, &QTimer::timeout, this, [this] {
         update(notice_box());
         m_notice.clear();
@@ -245,12 +244,12 @@ void FormView::paintEvent(QPaintEvent* event)
     }
 }
 
-void FormView::show_notice(const QString& text)
+void FormView::show_notice(const QString& text, int milliseconds)
 {
     update(notice_box());
     m_notice = text;
     update(notice_box());
-    m_notice_timer.start();
+    m_notice_timer.start(milliseconds);
 }
 
 QRect FormView::notice_box() const
@@ -299,7 +298,11 @@ void FormView::show_pointer(QPointF at)
 
 void FormView::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F11) return set_full_screen(!isFullScreen());
+    // A held F11 would flip full screen on and off at the keyboard's repeat rate.
+    if (event->key() == Qt::Key_F11) {
+        if (!event->isAutoRepeat()) set_full_screen(!isFullScreen());
+        return;
+    }
     static const std::pair<int, Key> keys[] = {
         { Qt::Key_Space, Key::Space },
         { Qt::Key_Return, Key::Enter },

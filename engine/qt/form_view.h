@@ -41,9 +41,12 @@ public:
     QRect widget_rect(const Rect& twips) const;
     // A point on the widget as a position on the form, in twips.
     std::pair<float, float> form_point(QPointF) const;
-    // Shows a short message over the window's top corner for a moment, drawn by the
-    // view and no part of the form (the front end's own word, such as "Sound off").
-    void show_notice(const QString& text);
+    // Shows a short message over the window's top corner for a moment (1.5 s unless
+    // told), drawn by the view and no part of the form (the front end's own word,
+    // such as "Sound off").
+    void show_notice(const QString& text, int milliseconds = 1500);
+    // The message shown now; empty once it has gone.
+    const QString& notice() const { return m_notice; }
     // Runs `work` once the first frame is on the screen, queued after that paint so
     // that it never holds the frame back; at once when the frame is already there.
     // For what the first frame does not need (the icon, the sound server).
