@@ -15,6 +15,25 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// Whether the standard stream `fd` is open, under Node. Node gives each standard
+// stream it finds closed at its start /dev/null, opened for reading and writing,
+// before any script of ours runs; a shell's redirection to /dev/null opens it for
+// writing alone.
+EM_JS(int, node_stream_open, (int fd), {
+    var fs = require('fs');
+    try {
+        var lines = fs.readFileSync('/proc/self/fdinfo/' + fd, 'utf8').split(String.fromCharCode(10));
+        var flags = lines.find(function(line) { return line.startsWith('flags:'); });
+        var stream = fs.fstatSync(fd);
+        var nothing = fs.statSync('/dev/null');
+        var given = flags && (parseInt(flags.slice(6).trim(), 8) & 3) == 2 && stream.isCharacterDevice()
+            && stream.rdev == nothing.rdev;
+        return given ? 0 : 1;
+    } catch (e) {
+        return 1;
+    }
+});
 #endif
 
 namespace app {
@@ -101,29 +120,7 @@ namespace {
     };
 
 #ifdef __EMSCRIPTEN__
-    // Under Node: Node gives each standard stream it finds closed at its start
-    // /dev/null, opened for reading and writing, before any script of ours runs; a
-    // shell's redirection to /dev/null opens it for writing alone.
-    bool is_open(int fd)
-    {
-        return EM_ASM_INT(
-            {
-                var fs = require('fs');
-                try {
-                    var lines
-                        = fs.readFileSync('/proc/self/fdinfo/' + $0, 'utf8').split(String.fromCharCode(10));
-                    var flags = lines.find(function(line) { return line.startsWith('flags:'); });
-                    var stream = fs.fstatSync($0);
-                    var nothing = fs.statSync('/dev/null');
-                    var given = flags && (parseInt(flags.slice(6).trim(), 8) & 3) == 2
-                        && stream.isCharacterDevice() && stream.rdev == nothing.rdev;
-                    return given ? 0 : 1;
-                } catch (e) {
-                    return 1;
-                }
-            },
-            fd);
-    }
+    bool is_open(int fd) { return node_stream_open(fd) != 0; }
 #else
     bool is_open(int fd) { return ::fcntl(fd, F_GETFD) != -1; }
 #endif
