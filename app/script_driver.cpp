@@ -83,10 +83,12 @@ int ScriptDriver::run(std::istream& script)
     m_window.load(m_clock);
     if (finished_with(status)) return status;
     // One line at a time into a buffer of the longest a line may be, the end of line
-    // with it; a line that fills it and goes on is too long.
-    std::vector<char> buffer(longest_line + 1);
+    // with it; a line that fills it and goes on is too long. The buffer is left
+    // uninitialised: only the pages a line reaches are ever touched.
+    const size_t buffer_size = longest_line + 1;
+    std::unique_ptr<char[]> buffer(new char[buffer_size]);
     for (long long number = 1;; ++number) {
-        script.getline(buffer.data(), std::streamsize(buffer.size()));
+        script.getline(buffer.get(), std::streamsize(buffer_size));
         if (script.bad()) {
             m_err << "murvane-script: line " << number << ": the script cannot be read\n";
             return 2;
@@ -99,7 +101,7 @@ int ScriptDriver::run(std::istream& script)
         }
         if (read == 0 && script.eof()) return 0;
         // The end of line was read with the line, unless the script ended first.
-        std::string_view text(buffer.data(), script.eof() ? read : read - 1);
+        std::string_view text(buffer.get(), script.eof() ? read : read - 1);
         if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark
         if (text.ends_with('\r')) text.remove_suffix(1);
         text = engine::trimmed(text);

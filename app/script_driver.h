@@ -49,7 +49,7 @@ public:
     // The longest line a script may hold, in bytes (its end of line not counted): a
     // longer one is a script error, so that an endless line (a device such as
     // /dev/zero for a script) is never read into memory.
-    static constexpr size_t longest_line = 1 << 20;
+    static constexpr size_t longest_line = 16 << 20;
 
     // Runs every line of `script`; returns the exit status: 0 when the script ran
     // through or the window unloaded, 1 on a run-time error, 2 on a script error

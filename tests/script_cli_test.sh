@@ -69,28 +69,28 @@ for case in "loop|Too many levels of symbolic links|cannot read loop: Too many l
     "/proc/self/mem|Input/output error|cannot read /proc/self/mem: Input/output error" \
     "$long_name|a 300-byte name|cannot read $long_name: File name too long" \
     "$(printf 'x\xffy')|a byte 0xff in the name|cannot read $(printf 'x\xef\xbf\xbdy'): the name is not UTF-8 text" \
-    "/dev/full|an endless line|line 1: a line may hold at most 1048576 bytes"; do
+    "/dev/full|an endless line|line 1: a line may hold at most 16777216 bytes"; do
     IFS='|' read -r name what text <<<"$case"
     "${driver[@]}" "$name" >out.txt 2>err.txt
     status=$?
     expect "script $what" 2 "$text"
 done
 
-# Lines up to 1 MiB (1048576 bytes) are read whole; a longer one is the script's
+# Lines up to 16 MiB (16777216 bytes) are read whole; a longer one is the script's
 # error, never read into memory to its end.
-caption=$(head -c $((1048576 - 19)) /dev/zero | tr '\0' c)
+caption=$(head -c $((16777216 - 19)) /dev/zero | tr '\0' c)
 printf 'set Label1.Caption %s\nprint Label1.Caption\n' "$caption" >longest.script
 "${driver[@]}" longest.script >out.txt 2>err.txt
 status=$?
-expect "a line of 1 MiB" 0 ""
+expect "a line of 16 MiB" 0 ""
 if [ "$(cat out.txt)" != "$caption" ]; then
-    echo "FAIL: a line of 1 MiB: printed $(wc -c <out.txt) bytes" >&2
+    echo "FAIL: a line of 16 MiB: printed $(wc -c <out.txt) bytes" >&2
     failures=$((failures + 1))
 fi
 printf 'print Label1.Caption\nset Label1.Caption c%s\n' "$caption" >longer.script
 "${driver[@]}" longer.script >out.txt 2>err.txt
 status=$?
-expect "a line of 1 MiB and a byte" 2 "line 2: a line may hold at most 1048576 bytes"
+expect "a line of 16 MiB and a byte" 2 "line 2: a line may hold at most 16777216 bytes"
 
 # Output that cannot be written: a full device, closed, a pipe closed after ten
 # bytes. Output to /dev/null is written.
