@@ -5,6 +5,7 @@
 #include <engine/convert.h>
 
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
