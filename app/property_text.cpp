@@ -35,6 +35,19 @@ namespace {
 
 } // namespace
 
+std::string without_nul(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\0')
+            out += "\\0";
+        else
+            out += c;
+    }
+    return out;
+}
+
 float parse_float(std::string_view text, const char* what)
 {
     // A decimal number (optional minus, digits, point, exponent) read as the engine
@@ -66,6 +79,7 @@ std::string format_float(float value)
     // same way (some have no floating-point to_chars).
     if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    engine::ClassicNumbers classic; // printf and strtof with '.' in every locale
     char scientific[32];
     for (int precision = 0; precision < 9; ++precision) {
         std::snprintf(scientific, sizeof scientific, "%.*e", precision, static_cast<double>(value));

@@ -14,9 +14,16 @@
 
 namespace app {
 
+// The text with each NUL byte written as \0: a message is read as a C string, which
+// would end at the first one and hide the rest of the word that holds it.
+std::string without_nul(std::string_view text);
+
 // A value the text form cannot express (not a control's fault, but the script's).
 struct BadValue : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit BadValue(std::string_view message)
+        : std::runtime_error(without_nul(message))
+    {
+    }
 };
 
 // A whole decimal number of the integer type, or a BadValue naming `what` was expected.

@@ -5,6 +5,7 @@
 #include <engine/convert.h>
 
 #include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -82,27 +83,43 @@ int ScriptDriver::run(std::istream& script)
     int status = 0;
     m_window.load(m_clock);
     if (finished_with(status)) return status;
-    std::string line;
-    int number = 1;
-    for (; std::getline(script, line); ++number) {
-        std::string_view text = line;
+    // One line at a time into a buffer of the longest a line may be, the end of line
+    // with it; a line that fills it and goes on is too long. The buffer is left
+    // uninitialised: only the pages a line reaches are ever touched.
+    const size_t buffer_size = longest_line + 1;
+    std::unique_ptr<char[]> buffer(new char[buffer_size]);
+    for (long long number = 1;; ++number) {
+        script.getline(buffer.get(), std::streamsize(buffer_size));
+        if (script.bad()) {
+            m_err << "murvane-script: line " << number << ": the script cannot be read\n";
+            return 2;
+        }
+        auto read = static_cast<size_t>(script.gcount());
+        if (script.fail() && !script.eof()) {
+            m_err << "murvane-script: line " << number << ": a line may hold at most " << longest_line
+                  << " bytes\n";
+            return 2;
+        }
+        if (read == 0 && script.eof()) return 0;
+        // The end of line was read with the line, unless the script ended first.
+        std::string_view text(buffer.get(), script.eof() ? read : read - 1);
         if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3); // a byte-order mark
         if (text.ends_with('\r')) text.remove_suffix(1);
         text = engine::trimmed(text);
-        if (text.empty() || text.front() == '#') continue;
-        try {
-            execute(text);
-        } catch (const std::runtime_error& error) { // a ScriptError, or a value the line cannot hold
-            m_err << "murvane-script: line " << number << ": " << error.what() << '\n';
-            return 2;
+        if (!text.empty() && text.front() != '#') {
+            try {
+                execute(text);
+            } catch (const std::runtime_error& error) { // a ScriptError, or a value the line cannot hold
+                m_err << "murvane-script: line " << number << ": " << error.what() << '\n';
+                return 2;
+            }
+            if (finished_with(status)) return status;
         }
-        if (finished_with(status)) return status;
+        // Output that cannot be written shows nothing more the script does: the
+        // caller reports the stream's failure.
+        if (!m_out) return status;
+        if (script.eof()) return 0;
     }
-    if (script.bad()) {
-        m_err << "murvane-script: line " << number << ": the script cannot be read\n";
-        return 2;
-    }
-    return 0;
 }
 
 bool ScriptDriver::finished_with(int& status)
@@ -202,7 +219,10 @@ void ScriptDriver::click(const std::string& text)
 
 void ScriptDriver::click_at(const std::string& x, const std::string& y)
 {
-    m_window.click_at(app::parse_float(x, "a position in twips"), app::parse_float(y, "a position in twips"));
+    // Read in order, so that the first word that is not a position is the one named.
+    float left = app::parse_float(x, "a position in twips");
+    float top = app::parse_float(y, "a position in twips");
+    m_window.click_at(left, top);
 }
 
 void ScriptDriver::key(const std::string& name)
@@ -219,6 +239,9 @@ void ScriptDriver::wait(const std::string& milliseconds)
     if (span > longest_wait)
         throw ScriptError("wait takes at most " + std::to_string(longest_wait) + " milliseconds (a year)");
     if (!m_clock.can_advance(span)) throw ScriptError("wait goes past the latest time the clock can show");
+    if (uint64_t ticks = m_clock.ticks_due(span); ticks > most_ticks)
+        throw ScriptError("wait " + milliseconds + " would raise " + std::to_string(ticks)
+            + " timer ticks; a wait may raise at most " + std::to_string(most_ticks));
     m_clock.advance(span);
 }
 

@@ -5,10 +5,13 @@
 // before its LF and a UTF-8 byte-order mark at the start of the script are ignored.
 #pragma once
 
+#include <app/property_text.h>
 #include <engine/clock.h>
 #include <game/game_window.h>
 #include <window/sound_cues.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <stdexcept>
@@ -17,8 +20,12 @@
 #include <vector>
 
 // A line the driver cannot carry out: it names nothing that exists, or is malformed.
+// Its message shows a NUL byte of the line as \0.
 struct ScriptError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit ScriptError(std::string_view message)
+        : std::runtime_error(app::without_nul(message))
+    {
+    }
 };
 
 // What only a front end that can draw offers: `shot` renders the window to a PNG
@@ -36,10 +43,18 @@ public:
     // The longest a single wait may be, one year: longer is a script error, so that
     // no script sets the clock running for centuries.
     static constexpr long long longest_wait = 365LL * 24 * 60 * 60 * 1000;
+    // The most timer ticks a single wait may raise: every tick runs its handler, so
+    // a short interval makes even a wait within the year hours of work.
+    static constexpr uint64_t most_ticks = 10'000'000;
+    // The longest line a script may hold, in bytes (its end of line not counted): a
+    // longer one is a script error, so that an endless line (a device such as
+    // /dev/zero for a script) is never read into memory.
+    static constexpr size_t longest_line = 16 << 20;
 
     // Runs every line of `script`; returns the exit status: 0 when the script ran
     // through or the window unloaded, 1 on a run-time error, 2 on a script error
-    // (a script that cannot be read to its end included).
+    // (a script that cannot be read to its end included). It stops early, with 0,
+    // once the output stream has failed, whose owner reports it.
     int run(std::istream& script);
 
 private:

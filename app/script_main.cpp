@@ -8,12 +8,12 @@
 #include <engine/qt/picture_store.h>
 
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,16 +21,25 @@
 namespace {
 
 // Every byte reaches the file, or the reason it did not is the script's error: a
-// full disk shows only when the file is flushed and closed.
+// full disk shows only when the file is flushed and closed. The name is the bytes
+// the script gave, opened as they are (Qt would read them as UTF-8 and take a
+// leading ':' for one of its resources).
 void write_file(const std::string& file, const QByteArray& bytes)
 {
-    QFile out(QString::fromStdString(file));
-    bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
-    if (written) {
-        out.close();
-        written = out.error() == QFileDevice::NoError;
+    auto fail = [&](int error) { throw ScriptError("cannot write " + file + ": " + app::error_text(error)); };
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd == -1) fail(errno);
+    for (qsizetype at = 0; at < bytes.size();) {
+        ssize_t count = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            int error = count < 0 ? errno : EIO;
+            ::close(fd);
+            fail(error);
+        }
+        at += count;
     }
-    if (!written) throw ScriptError("cannot write " + file + ": " + out.errorString().toStdString());
+    if (::close(fd) != 0 && errno != EINTR) fail(errno);
 }
 
 PictureOutput qt_pictures()

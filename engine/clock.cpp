@@ -15,6 +15,19 @@ void VirtualClock::restart(Timer& timer)
     if (timer.interval() > 0) m_armed.push_back({ &timer, m_now + timer.interval(), m_next_order++ });
 }
 
+uint64_t VirtualClock::ticks_due(Millis span) const
+{
+    VERIFY(can_advance(span));
+    const Millis target = m_now + span;
+    uint64_t ticks = 0;
+    for (const Armed& armed : m_armed) {
+        if (armed.due > target || armed.timer->interval() <= 0) continue;
+        uint64_t more = uint64_t((target - armed.due) / armed.timer->interval()) + 1;
+        ticks = more > UINT64_MAX - ticks ? UINT64_MAX : ticks + more;
+    }
+    return ticks;
+}
+
 void VirtualClock::advance(Millis span)
 {
     VERIFY(can_advance(span));

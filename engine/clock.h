@@ -40,6 +40,9 @@ public:
     // Moves from t to t + span, raising every tick due in (t, t + span]; `span`
     // must be one can_advance allows.
     void advance(Millis span);
+    // How many ticks advance(span) would raise with the timers as they run now (a
+    // handler that stops a timer makes it fewer); saturates at UINT64_MAX.
+    uint64_t ticks_due(Millis span) const;
 
     void restart(Timer&) override;
     void stop_all() override { m_armed.clear(); }

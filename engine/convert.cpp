@@ -61,6 +61,13 @@ namespace {
 
 } // namespace
 
+ClassicNumbers::ClassicNumbers()
+    : m_before(uselocale(c_locale()))
+{
+}
+
+ClassicNumbers::~ClassicNumbers() { uselocale(static_cast<locale_t>(m_before)); }
+
 std::string_view trimmed(std::string_view text)
 {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -95,17 +102,21 @@ Int16 text_to_int16(std::string_view text)
 Int16 position_to_int16(float position)
 {
     double rounded = round_half_even(position);
-    if (!(rounded >= Int16::min && rounded <= Int16::max))
+    if (!(rounded >= Int16::min && rounded <= Int16::max)) {
+        ClassicNumbers classic;
         throw RuntimeError(
             ErrorKind::Overflow, "position " + std::to_string(position) + " does not fit in 16 bits");
+    }
     return Int16(static_cast<int>(rounded));
 }
 
 int32_t double_to_int32(double value)
 {
     double rounded = round_half_even(value);
-    if (!(rounded >= INT32_MIN && rounded <= INT32_MAX))
+    if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) {
+        ClassicNumbers classic;
         throw RuntimeError(ErrorKind::Overflow, std::to_string(value) + " does not fit in 32 bits");
+    }
     return static_cast<int32_t>(rounded);
 }
 
@@ -125,8 +136,10 @@ Int16 mod16(Int16 dividend, Int16 divisor) { return Int16(mod32(dividend.value()
 template<typename Float> static Float checked_sum(Float a, Float b)
 {
     Float sum = a + b;
-    if (std::isnan(sum) || std::isinf(sum))
+    if (std::isnan(sum) || std::isinf(sum)) {
+        ClassicNumbers classic;
         throw RuntimeError(ErrorKind::FloatingPoint, std::to_string(a) + " + " + std::to_string(b));
+    }
     return sum;
 }
 

@@ -11,6 +11,22 @@
 
 namespace engine {
 
+// While one lives, the thread that made it writes and reads numbers (printf, strtod,
+// std::to_string of a floating value) as the "C" locale does, with '.' for the
+// decimal point, whatever locale the program runs under: a windowing toolkit sets
+// the user's, where the point may be ','. Every text the game or its driver makes of
+// a floating value is made under one, so that it is the same in every locale.
+class ClassicNumbers {
+public:
+    ClassicNumbers();
+    ~ClassicNumbers();
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+private:
+    void* m_before; // the thread's locale before (a locale_t)
+};
+
 // The text without the blanks (spaces, tabs) at either end.
 std::string_view trimmed(std::string_view text);
 

@@ -4,6 +4,8 @@
 // single-precision values), colours as "#rrggbbaa", strings escaped as JSON asks.
 #include <engine/frame.h>
 
+#include <engine/convert.h>
+
 #include <cstdio>
 
 namespace engine {
@@ -11,6 +13,7 @@ namespace engine {
 void append_json_number(std::string& out, double value)
 {
     char text[32];
+    ClassicNumbers classic;
     std::snprintf(text, sizeof text, "%.9g", value);
     out += text;
 }

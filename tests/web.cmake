@@ -24,6 +24,12 @@ foreach(script IN LISTS scenario_scripts)
   set_tests_properties(scenario_node.${scenario} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
 
+# The Node driver as a process: the desktop driver's cases and messages, less shot
+# and save.
+add_test(NAME scenario_node_driver.process
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/script_cli_test.sh ${PROJECT_SOURCE_DIR}/window/pictures 0
+    ${NODE_EXECUTABLE} $<TARGET_FILE:murvane-script>)
+
 # The page in headless Chromium, driven by puppeteer-core (scripts/setup installs
 # it with npm ci); its first frame must match the desktop driver's shot.
 add_test(NAME browser.page
