@@ -24,6 +24,16 @@ foreach(script IN LISTS scenario_scripts)
   set_tests_properties(scenario_node.${scenario} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
 
+# The page's C functions through the page's own wrapper (web/core_api.js), in
+# the module the page loads, linked for Node.
+add_executable(murvane-web-node)
+target_link_libraries(murvane-web-node PRIVATE murvane_web_api)
+target_link_options(murvane-web-node PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 ${MURVANE_PAGE_MODULE_OPTIONS})
+set_property(TARGET murvane-web-node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/core_api.js)
+add_test(NAME c_api.node
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/c_api_test.mjs $<TARGET_FILE:murvane-web-node>)
+set_tests_properties(c_api.node PROPERTIES TIMEOUT 120)
+
 # The page in headless Chromium, driven by puppeteer-core (scripts/setup installs
 # it with npm ci); its first frame must match the desktop driver's shot.
 add_test(NAME browser.page
