@@ -4,6 +4,8 @@
 #include <engine/qt/form_view.h>
 
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QSettings>
 
@@ -13,12 +15,19 @@ namespace app {
 
 namespace {
 
-    // The one thing the game keeps between starts: ~/.config/murvane/murvane.ini.
-    QSettings settings()
-    {
-        return QSettings(QSettings::IniFormat, QSettings::UserScope, "murvane", "murvane");
-    }
     constexpr const char* muted_key = "sound/muted";
+
+    // Whether the settings file may be read and written: missing (and no link
+    // either), or a regular file, itself or through links, which the save writes
+    // through. Anything else (a folder, a dangling link, a link to a device or a
+    // pipe) is left as it is: saving would put a new file in its place, and
+    // reading a pipe would wait for a writer.
+    bool usable(const QString& file)
+    {
+        QFileInfo info(file);
+        if (!info.exists()) return !info.isSymLink();
+        return info.isFile();
+    }
 
     std::string resource_of(const window::Cue& cue) { return ":/sounds/" + cue_file(cue); }
 
@@ -38,7 +47,33 @@ GameSound::GameSound(engine::FormView& view, window::PlayMoments& moments, bool 
     });
 }
 
-bool GameSound::remembered_muted() { return settings().value(muted_key, false).toBool(); }
+std::optional<QString> settings_file()
+{
+    QByteArray config = qgetenv("XDG_CONFIG_HOME"), home = qgetenv("HOME");
+    QString folder;
+    if (config.startsWith('/'))
+        folder = QFile::decodeName(config);
+    else if (home.startsWith('/'))
+        folder = QFile::decodeName(home) + "/.config";
+    else
+        return std::nullopt;
+    return folder + "/murvane/murvane.ini";
+}
+
+bool GameSound::remembered_muted()
+{
+    auto file = settings_file();
+    if (!file || !QFileInfo(*file).isFile()) return false;
+    return QSettings(*file, QSettings::IniFormat).value(muted_key, false).toBool();
+}
+
+void GameSound::remember_muted(bool muted)
+{
+    auto file = settings_file();
+    if (!file || !usable(*file)) return;
+    QSettings stored(*file, QSettings::IniFormat);
+    stored.setValue(muted_key, muted);
+}
 
 void GameSound::set_muted(bool muted)
 {
@@ -56,8 +91,7 @@ bool GameSound::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_M && !key->isAutoRepeat()
             && (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
             set_muted(!m_muted);
-            auto stored = settings();
-            stored.setValue(muted_key, m_muted);
+            remember_muted(m_muted);
             m_view.show_notice(m_muted ? "Sound off / الصوت مكتوم" : "Sound on / الصوت مسموع");
             return true;
         }

@@ -8,12 +8,20 @@
 #include <window/sound_cues.h>
 
 #include <QObject>
+#include <QString>
+
+#include <optional>
 
 namespace engine {
 class FormView;
 }
 
 namespace app {
+
+// The one file the game keeps between starts: murvane/murvane.ini in the user's
+// configuration folder, $XDG_CONFIG_HOME or else $HOME/.config; none when neither
+// is an absolute path (no home: the choice is not kept).
+std::optional<QString> settings_file();
 
 class GameSound final : public QObject {
 public:
@@ -27,6 +35,10 @@ public:
 
     // Whether the sound was left off at the previous start (M's choice).
     static bool remembered_muted();
+    // Keeps M's choice in settings_file() for the next start, when that file can
+    // be written without replacing anything but a regular file; else, silently,
+    // nowhere.
+    static void remember_muted(bool muted);
 
 protected:
     bool eventFilter(QObject*, QEvent*) override;

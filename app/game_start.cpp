@@ -48,10 +48,27 @@ namespace {
         });
     }
 
+    // Qt ends the program with an abort when it finds no platform to show a window
+    // on. Without a display server to reach (DISPLAY, WAYLAND_DISPLAY) and no
+    // platform named (QT_QPA_PLATFORM, -platform) there is none: the game says so.
+    bool has_display(int argc, char** argv)
+    {
+        for (const char* name : { "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY" })
+            if (const char* value = std::getenv(name); value && *value) return true;
+        for (int i = 1; i < argc; ++i)
+            if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+                return true;
+        return false;
+    }
+
 } // namespace
 
 int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)>& before_show)
 {
+    if (!has_display(argc, argv)) {
+        std::fputs("murvane: no display: set DISPLAY or run in a desktop session\n", stderr);
+        return 1;
+    }
     reachable_by_screen_readers_started_later();
     QApplication app(argc, argv);
     use_first_frame_pack();

@@ -51,6 +51,53 @@ struct AlignedBytes {
     }
 };
 
+int32_t word_at(const std::vector<unsigned char>& pack, size_t at)
+{
+    int32_t word = 0;
+    std::memcpy(&word, pack.data() + at, 4);
+    return word;
+}
+
+// Where the first caption's format word lies in a pack: its index read record by
+// record (a kind, a key's length and the key padded to a word, then the payload).
+size_t first_caption_format(const std::vector<unsigned char>& pack)
+{
+    size_t at = 16; // the magic, where the pixels start and the digest
+    const size_t end = size_t(word_at(pack, 4));
+    while (at < end) {
+        int32_t kind = word_at(pack, at);
+        size_t key = size_t(word_at(pack, at + 4));
+        at += 8 + (key + 3) / 4 * 4;
+        auto past_pixels
+            = [&](size_t pixels) { return pixels + 4 * (6 + size_t(word_at(pack, pixels + 16))); };
+        switch (kind) {
+        case 1:
+            at = past_pixels(at);
+            break; // a picture
+        case 2:
+            at += 8;
+            break; // an own size
+        case 3:
+            at += 4;
+            break; // a fitted size
+        case 4:
+            return at + 8 + 8; // a caption: its offset, then its width and height
+        default:
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// The pack sealed again after a change, as the build would have sealed it.
+std::vector<unsigned char> sealed(std::vector<unsigned char> pack)
+{
+    std::memset(pack.data() + 8, 0, 8);
+    uint64_t digest = engine::prerendered::pack_digest(pack.data(), pack.size());
+    std::memcpy(pack.data() + 8, &digest, 8);
+    return pack;
+}
+
 class FirstFramePack : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ensure_qt_application(); }
@@ -147,18 +194,55 @@ TEST_F(FirstFramePack, DamagedPackCarriesNothingWrong)
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
-        bool keeps_nothing = false; // no record of it can be read
+        bool keeps_nothing = false; // no record of it can be read (else: not the changed caption)
     };
-    std::vector<unsigned char> wrong_header = whole;
-    wrong_header[0] = 'X';
+    auto changed = [&](size_t at, uint8_t by) {
+        std::vector<unsigned char> bytes = whole;
+        bytes.at(at) ^= by;
+        return bytes;
+    };
+    size_t format = first_caption_format(whole);
+    ASSERT_GT(format, 0u) << "the pack carries a caption";
+    auto format_set = [&](int32_t value) {
+        std::vector<unsigned char> bytes = whole;
+        std::memcpy(bytes.data() + format, &value, 4);
+        return bytes;
+    };
     const Case cases[] = {
         { "empty", {}, true },
-        { "header alone", { whole.begin(), whole.begin() + 4 } },
-        { "cut in its first record", { whole.begin(), whole.begin() + 10 } },
-        { "cut in half", { whole.begin(), whole.begin() + whole.size() / 2 } },
-        { "cut one byte short", { whole.begin(), whole.end() - 1 } },
-        { "wrong header", wrong_header, true },
+        { "header alone", { whole.begin(), whole.begin() + 4 }, true },
+        { "cut in its first record", { whole.begin(), whole.begin() + 10 }, true },
+        { "cut in half", { whole.begin(), whole.begin() + whole.size() / 2 }, true },
+        { "cut one byte short", { whole.begin(), whole.end() - 1 }, true },
+        { "wrong header", changed(0, 'X' ^ 'M'), true },
+        { "where the pixels start changed", changed(4, 0x40), true },
+        { "its digest changed", changed(8, 1), true },
+        { "a caption's format one more", changed(format, 1), true },
+        { "a caption's format out of range", format_set(1000), true },
+        { "a caption's format negative", format_set(-1), true },
+        { "a byte of the index changed", changed(format + 24, 0x80), true },
+        { "a byte of the pixels changed", changed(whole.size() / 2, 0x01), true },
+        { "its last byte changed", changed(whole.size() - 1, 0x10), true },
+        { "a byte added",
+            [&] {
+                auto bytes = whole;
+                bytes.push_back(0);
+                return bytes;
+            }(),
+            true },
+        // Sealed again: the digest matches, and the reader's own checks hold.
+        { "a caption's format out of range, sealed", sealed(format_set(1000)) },
+        { "a caption's format negative, sealed", sealed(format_set(-7)) },
+        { "a caption's format invalid, sealed", sealed(format_set(0)) },
+        { "a caption's lines too short for its format, sealed", sealed([&] {
+             auto bytes = whole;
+             int32_t too_short = 1;
+             std::memcpy(bytes.data() + format + 4, &too_short, 4);
+             return bytes;
+         }()) },
     };
+    app::use_first_frame_pack();
+    const auto all = engine::prerendered::carried_count();
     engine::prerendered::use_pack(nullptr, 0);
     engine::reset_decoded_pictures();
     QImage live = engine::render_form(window);
@@ -170,6 +254,8 @@ TEST_F(FirstFramePack, DamagedPackCarriesNothingWrong)
         auto count = engine::prerendered::carried_count();
         if (c.keeps_nothing) {
             EXPECT_EQ(count.pictures + count.captions + count.fitted_sizes + count.own_sizes, 0) << c.what;
+        } else {
+            EXPECT_LT(count.captions, all.captions) << c.what << ": the caption is not carried";
         }
     }
 }

@@ -3,7 +3,8 @@
 // returns from): the close box unloads the window and the game exits 0; a run-time
 // error, or any other exception that leaves the game's code, shows its report in a
 // dialog and on standard error and the game exits 1. The dialog is closed here by a
-// timer, as a person would close it, so that nothing waits for one.
+// timer, as a person would close it, so that nothing waits for one. With no display
+// to show it on, the game says so and exits 1.
 #include <app/game_start.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +38,16 @@ int run_game_with(const std::function<void(engine::FormView&)>& started)
 }
 
 game::GameWindow& game_of(engine::FormView& view) { return static_cast<game::GameWindow&>(view.form()); }
+
+TEST(GameExit, WithNoDisplayTheGameSaysSoAndExitsOne)
+{
+    EXPECT_EXIT(
+        {
+            for (const char* name : { "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY" }) unsetenv(name);
+            std::exit(run_game_with([](engine::FormView&) { QApplication::exit(0); }));
+        },
+        testing::ExitedWithCode(1), "^murvane: no display: set DISPLAY or run in a desktop session\n$");
+}
 
 TEST(GameExit, TheCloseBoxUnloadsTheWindowAndTheGameExitsZero)
 {

@@ -1,20 +1,76 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's sound in the real window: M turns it off and on, says so on the
-// window for a moment and keeps the choice for the next start; other keys still
-// reach the form.
+// window for a moment and keeps the choice for the next start, only where a
+// regular file can hold it; other keys still reach the form.
 #include <app/game_sound.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "qt_application.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace {
+
+// Sets environment variables (a null value unsets one) for as long as it lives.
+class Environment {
+public:
+    Environment(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        for (auto [name, value] : values) {
+            m_kept.push_back({ name, qEnvironmentVariableIsSet(name), qgetenv(name) });
+            value ? qputenv(name, value) : qunsetenv(name);
+        }
+    }
+    ~Environment()
+    {
+        for (const Kept& kept : m_kept) kept.set ? qputenv(kept.name, kept.value) : qunsetenv(kept.name);
+    }
+
+private:
+    struct Kept {
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Kept> m_kept;
+};
+
+TEST(GameSettings, LiveInTheUsersConfigurationFolderOrNowhere)
+{
+    struct Case {
+        const char *config, *home;
+        std::optional<QString> file;
+    };
+    const Case cases[] = {
+        { "/x/config", "/home/a", "/x/config/murvane/murvane.ini" },
+        { "/x/config", nullptr, "/x/config/murvane/murvane.ini" },
+        { nullptr, "/home/a", "/home/a/.config/murvane/murvane.ini" },
+        { "", "/home/a", "/home/a/.config/murvane/murvane.ini" },
+        { "relative", "/home/a", "/home/a/.config/murvane/murvane.ini" },
+        { nullptr, nullptr, std::nullopt },
+        { nullptr, "", std::nullopt },
+        { "relative", "home", std::nullopt },
+        { "", "~", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        Environment environment { { "XDG_CONFIG_HOME", c.config }, { "HOME", c.home } };
+        EXPECT_EQ(app::settings_file(), c.file) << "XDG_CONFIG_HOME=" << (c.config ? c.config : "(unset)")
+                                                << " HOME=" << (c.home ? c.home : "(unset)");
+    }
+}
 
 class GameSoundKeys : public ::testing::Test {
 protected:
@@ -63,6 +119,90 @@ TEST_F(GameSoundKeys, MTogglesSoundShowsItAndRemembersIt)
     // M with Ctrl is not the sound key.
     QTest::keyClick(&view, Qt::Key_M, Qt::ControlModifier);
     EXPECT_FALSE(sound.muted());
+}
+
+// With no home, M still turns the sound off and on and keeps nothing anywhere
+// (not at the root, where a missing home would put ~/.config).
+TEST_F(GameSoundKeys, WithNoHomeMKeepsNothing)
+{
+    Environment environment { { "XDG_CONFIG_HOME", nullptr }, { "HOME", nullptr } };
+    const QString at_root = "/.config/murvane/murvane.ini";
+    bool was_at_root = QFileInfo::exists(at_root);
+    app::GameSound sound(view, window.moments, false);
+    QTest::keyClick(&view, Qt::Key_M);
+    EXPECT_TRUE(sound.muted());
+    EXPECT_FALSE(app::GameSound::remembered_muted());
+    if (!was_at_root) {
+        EXPECT_FALSE(QFileInfo::exists(at_root));
+    }
+}
+
+// What is at the settings path: a link to a regular file is written through (the
+// link stays), anything else is left as it was and the choice is not kept; the
+// game goes on either way.
+TEST_F(GameSoundKeys, MWritesOnlyARegularFileAndThroughALinkToOne)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path, const QString& elsewhere)> make;
+        bool kept;
+        std::function<bool(const QString& path, const QString& elsewhere)> holds; // what is there after M
+    };
+    const Case cases[] = {
+        { "nothing yet", [](auto&, auto&) {}, true,
+            [](const QString& path, auto&) {
+                return QFileInfo(path).isFile() && !QFileInfo(path).isSymLink();
+            } },
+        { "a link to a regular file",
+            [](const QString& path, const QString& elsewhere) {
+                QFile target(elsewhere);
+                ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+                target.close();
+                ASSERT_TRUE(QFile::link(elsewhere, path));
+            },
+            true,
+            [](const QString& path, const QString& elsewhere) {
+                return QFileInfo(path).symLinkTarget() == elsewhere && QFileInfo(elsewhere).size() > 0;
+            } },
+        { "a link to a pipe",
+            [](const QString& path, const QString& elsewhere) {
+                ASSERT_EQ(mkfifo(QFile::encodeName(elsewhere).constData(), 0600), 0);
+                ASSERT_TRUE(QFile::link(elsewhere, path));
+            },
+            false,
+            [](const QString& path, const QString& elsewhere) {
+                struct stat status { };
+                return QFileInfo(path).symLinkTarget() == elsewhere
+                    && stat(QFile::encodeName(elsewhere).constData(), &status) == 0
+                    && S_ISFIFO(status.st_mode);
+            } },
+        { "a folder", [](const QString& path, auto&) { ASSERT_TRUE(QDir().mkpath(path)); }, false,
+            [](const QString& path, auto&) {
+                return QFileInfo(path).isDir() && QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+            } },
+        { "a dangling link",
+            [](const QString& path, const QString& elsewhere) { ASSERT_TRUE(QFile::link(elsewhere, path)); },
+            false,
+            [](const QString& path, const QString& elsewhere) {
+                return QFileInfo(path).isSymLink() && !QFileInfo::exists(elsewhere);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        Environment environment { { "XDG_CONFIG_HOME", nullptr },
+            { "HOME", home.path().toUtf8().constData() } };
+        ASSERT_TRUE(QDir().mkpath(home.path() + "/.config/murvane"));
+        const QString path = home.path() + "/.config/murvane/murvane.ini",
+                      elsewhere = home.path() + "/elsewhere";
+        ASSERT_EQ(app::settings_file(), path);
+        c.make(path, elsewhere);
+        app::GameSound sound(view, window.moments, false);
+        QTest::keyClick(&view, Qt::Key_M);
+        EXPECT_TRUE(sound.muted()) << "the game goes on";
+        EXPECT_EQ(app::GameSound::remembered_muted(), c.kept);
+        EXPECT_TRUE(c.holds(path, elsewhere));
+    }
 }
 
 TEST_F(GameSoundKeys, OtherKeysStillReachTheForm)

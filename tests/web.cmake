@@ -30,6 +30,16 @@ add_test(NAME scenario_node_driver.process
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/script_cli_test.sh ${PROJECT_SOURCE_DIR}/window/pictures 0
     ${NODE_EXECUTABLE} $<TARGET_FILE:murvane-script>)
 
+# The page's C functions through the page's own wrapper (web/core_api.js), in
+# the module the page loads, linked for Node.
+add_executable(murvane-web-node)
+target_link_libraries(murvane-web-node PRIVATE murvane_web_api)
+target_link_options(murvane-web-node PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 ${MURVANE_PAGE_MODULE_OPTIONS})
+set_property(TARGET murvane-web-node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/core_api.js)
+add_test(NAME c_api.node
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/c_api_test.mjs $<TARGET_FILE:murvane-web-node>)
+set_tests_properties(c_api.node PROPERTIES TIMEOUT 120)
+
 # The page in headless Chromium, driven by puppeteer-core (scripts/setup installs
 # it with npm ci); its first frame must match the desktop driver's shot.
 add_test(NAME browser.page

@@ -391,21 +391,7 @@
   // A first frame that cannot be shown (its pack missing, say) is an error on the page.
   showCarriedFrame().then(loadCore).then(() => createMurvane()).then((module) => {
     wasmBytes = () => module.HEAP8.length;
-    core = {
-      start: module.cwrap('murvane_start', 'number', []),
-      pressAt: module.cwrap('murvane_press_at', null, ['number', 'number']),
-      dragTo: module.cwrap('murvane_drag_to', null, ['number', 'number']),
-      releaseAt: module.cwrap('murvane_release_at', null, ['number', 'number']),
-      cancelPress: module.cwrap('murvane_cancel_press', null, []),
-      clickableAt: module.cwrap('murvane_clickable_at', 'number', ['number', 'number']),
-      key: module.cwrap('murvane_key', 'number', ['string']),
-      advance: module.cwrap('murvane_advance', null, ['number']),
-      takeChange: module.cwrap('murvane_take_change', 'number', []),
-      frame: module.cwrap('murvane_frame', 'string', []),
-      takeSounds: module.cwrap('murvane_take_sounds', 'string', []),
-      takeMoments: module.cwrap('murvane_take_moments', 'string', []),
-      soundFiles: module.cwrap('murvane_sound_files', 'string', []),
-    };
+    core = module.murvaneCore();
     return start();
   }).catch((error) => fail(reportOf(error)));
 

@@ -20,8 +20,10 @@
 #define EMSCRIPTEN_KEEPALIVE
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -81,9 +83,21 @@ struct Game {
         while (moments.size() > kept_moments) moments.pop_front();
     });
     static constexpr size_t kept_moments = 64;
+    // The part of a millisecond the page has moved the clock by and the clock has
+    // not yet taken: a page at 60 frames a second sends 16.67 ms at a time.
+    double pending_millis = 0;
+    // Whether murvane_take_change has told the page that the window ended.
+    bool told_ended = false;
 };
 
+// The C functions do nothing (and answer 0 or "") until murvane_start has built it.
 std::unique_ptr<Game> session;
+
+// The longest key name murvane_key reads ("backtab"), with room to spare.
+constexpr size_t longest_key_name = 16;
+// The most time one murvane_advance moves the clock by: a second, as the page
+// moves it at most a second a frame.
+constexpr engine::Millis longest_advance = 1000;
 std::string frame_text;
 
 // The page measures in pixels of the client area, the window in twips.
@@ -163,13 +177,18 @@ EMSCRIPTEN_KEEPALIVE int murvane_start()
 // anywhere else clicks nothing.
 EMSCRIPTEN_KEEPALIVE void murvane_press_at(double x, double y)
 {
+    if (!session) return;
     session->window.press_at(twips(x), twips(y));
 }
 
-EMSCRIPTEN_KEEPALIVE void murvane_drag_to(double x, double y) { session->window.drag_to(twips(x), twips(y)); }
+EMSCRIPTEN_KEEPALIVE void murvane_drag_to(double x, double y)
+{
+    if (session) session->window.drag_to(twips(x), twips(y));
+}
 
 EMSCRIPTEN_KEEPALIVE void murvane_release_at(double x, double y)
 {
+    if (!session) return;
     session->window.release_at(twips(x), twips(y));
 }
 
@@ -178,35 +197,52 @@ EMSCRIPTEN_KEEPALIVE void murvane_release_at(double x, double y)
 EMSCRIPTEN_KEEPALIVE void murvane_cancel_press()
 {
     constexpr float nowhere = std::numeric_limits<float>::quiet_NaN();
+    if (!session) return;
     session->window.release_at(nowhere, nowhere);
 }
 
 // 1 when a click at the point does something (the pointer shows a hand there).
 EMSCRIPTEN_KEEPALIVE int murvane_clickable_at(double x, double y)
 {
-    return session->window.clickable_at(twips(x), twips(y)) != nullptr;
+    return session && session->window.clickable_at(twips(x), twips(y)) != nullptr;
 }
 
 // A key by the driver's name (space, enter, tab, backtab, the arrows, f6).
-// Returns 0 for a name the window does not take.
+// Returns 0 for a name the window does not take. The names are short: no more
+// than longest_key_name bytes of the text are read.
 EMSCRIPTEN_KEEPALIVE int murvane_key(const char* name)
 {
-    std::optional<engine::Key> key = engine::key_named(name);
+    if (!session || !name) return 0;
+    size_t length = strnlen(name, longest_key_name + 1);
+    if (length > longest_key_name) return 0;
+    std::optional<engine::Key> key = engine::key_named(std::string_view(name, length));
     if (!key) return 0;
     session->window.key(*key);
     return 1;
 }
 
-// Moves the window's clock on: every timer tick due in that time runs.
+// Moves the window's clock on: every timer tick due in that time runs. A call
+// moves it by at most longest_advance: the page sends the time since its last
+// frame, and after a long while away the game takes up where it was. Time that
+// is not a number, not finite or not above zero moves nothing; the parts of a
+// millisecond add up over the calls.
 EMSCRIPTEN_KEEPALIVE void murvane_advance(double milliseconds)
 {
-    if (milliseconds > 0) session->clock.advance(static_cast<engine::Millis>(milliseconds));
+    if (!session || !std::isfinite(milliseconds) || milliseconds <= 0) return;
+    double due = session->pending_millis + std::min(milliseconds, double(longest_advance));
+    double whole = std::floor(due);
+    session->pending_millis = due - whole;
+    auto span = static_cast<engine::Millis>(whole);
+    if (session->clock.can_advance(span)) session->clock.advance(span);
 }
 
-// True once since the window last changed its look (or ended).
+// True once since the window last changed its look, and once when it ends.
 EMSCRIPTEN_KEEPALIVE int murvane_take_change()
 {
-    bool changed = session->changed || session->window.ended();
+    if (!session) return 0;
+    bool newly_ended = session->window.ended() && !session->told_ended;
+    session->told_ended = session->window.ended();
+    bool changed = session->changed || newly_ended;
     session->changed = false;
     return changed;
 }
@@ -218,6 +254,7 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_take_sounds()
 {
     static std::string files;
     files.clear();
+    if (!session) return "";
     for (const std::string& file : session->sounds) files += file + "\n";
     session->sounds.clear();
     return files.c_str();
@@ -229,6 +266,7 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_take_moments()
 {
     static std::string lines;
     lines.clear();
+    if (!session) return "";
     for (const std::string& moment : session->moments) lines += moment + "\n";
     session->moments.clear();
     return lines.c_str();
@@ -239,6 +277,7 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_sound_files()
 {
     static std::string files;
     files.clear();
+    if (!session) return "";
     for (const window::Cue& cue : window::every_cue()) files += window::cue_file(cue) + "\n";
     return files.c_str();
 }
@@ -251,6 +290,7 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_sound_files()
 // the cursor marked), for hit tests and tests.
 EMSCRIPTEN_KEEPALIVE const char* murvane_frame()
 {
+    if (!session) return "";
     const engine::Form& form = session->window;
     std::string& out = frame_text;
     out = engine::frame_json(engine::describe_frame(form));

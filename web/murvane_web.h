@@ -3,6 +3,14 @@
 // window, sends it the pointer, keys and time, and reads back what to draw.
 #pragma once
 
+// Until murvane_start has run, every function does nothing and answers 0 or an
+// empty string. murvane_key reads at most 17 bytes of the name: a longer one is
+// no key's and is refused (the page's wrapper, web/core_api.js, refuses it before
+// it reaches the stack). murvane_advance moves the clock by at most a second a
+// call and ignores a time that is not a number, not finite or not above zero;
+// the parts of a millisecond carry over to the next call. murvane_take_change is
+// true once after any change, and once when the window ends.
+
 extern "C" {
 
 int murvane_start();

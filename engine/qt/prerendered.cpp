@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -12,13 +13,18 @@ namespace engine::prerendered {
 
 namespace {
 
-    // The pack: "MVP2", where its pixels start, then an index of records, each a
-    // kind, a key and its payload, where a picture's or caption's payload names where
-    // its pixels lie; then the pixels, each on a 16-byte boundary of the pack (which
-    // itself starts on one). Reading the index touches none of the pixels' pages, so
-    // only what is drawn becomes resident.
+    // The pack: "MVP3", where its pixels start, the digest of the whole pack (as
+    // pack_digest makes it), then an index of records, each a kind, a key and its
+    // payload, where a picture's or caption's payload names where its pixels lie;
+    // then the pixels, each on a 16-byte boundary of the pack (which itself starts
+    // on one). A pack whose digest does not match is damaged and carries nothing:
+    // a wrong word could make any pixel or format, and drawing from it could read
+    // anywhere.
     enum class Kind : uint32_t { Picture = 1, OwnSize = 2, FittedSize = 3, Caption = 4 };
-    constexpr char magic[4] = { 'M', 'V', 'P', '2' };
+    constexpr char magic[4] = { 'M', 'V', 'P', '3' };
+    // Where the digest lies: after the magic and the pixels' start.
+    constexpr size_t digest_at = sizeof magic + 4;
+    constexpr size_t header_size = digest_at + 8;
 
     struct Pixels {
         const unsigned char* data = nullptr;
@@ -68,7 +74,8 @@ namespace {
         {
             int32_t format = 0, colours = 0, offset = 0;
             if (!word(pixels.width) || !word(pixels.height) || !word(format) || !word(pixels.bytes_per_line)
-                || !word(colours) || colours < 0 || colours > 256)
+                || !word(colours) || colours < 0 || colours > 256 || format <= QImage::Format_Invalid
+                || format >= QImage::NImageFormats)
                 return false;
             pixels.format = QImage::Format(format);
             for (int32_t i = 0; i < colours; ++i) {
@@ -77,7 +84,9 @@ namespace {
                 pixels.colours.append(QRgb(colour));
             }
             if (!word(offset) || offset < 0 || pixels.width <= 0 || pixels.height <= 0
-                || pixels.bytes_per_line <= 0)
+                || pixels.bytes_per_line <= 0
+                || (int64_t(pixels.width) * QImage::toPixelFormat(pixels.format).bitsPerPixel() + 7) / 8
+                    > pixels.bytes_per_line)
                 return false;
             size_t at = pixels_start + size_t(offset);
             size_t bytes = size_t(pixels.bytes_per_line) * size_t(pixels.height);
@@ -101,7 +110,7 @@ namespace {
         }
         const unsigned char* m_data;
         size_t m_size;
-        size_t m_at = sizeof magic;
+        size_t m_at = header_size;
     };
 
     // Where the pixels start; the index ends there.
@@ -127,17 +136,44 @@ namespace {
 
 } // namespace
 
+uint64_t pack_digest(const unsigned char* data, size_t size)
+{
+    // FNV-1a's step on 64-bit words, in four lanes so that the multiplications
+    // overlap; each step is one to one in its lane, so one damaged word always
+    // changes the digest. The digest's own place is read as zeros.
+    constexpr uint64_t prime = 0x100000001b3;
+    uint64_t lanes[4] = { 0xcbf29ce484222325, 0x84222325cbf29ce4, 0x9ce484222325cbf2, 0x2325cbf29ce48422 };
+    static_assert(digest_at % 8 == 0, "the digest is one word of the pack");
+    auto word_at = [&](size_t at) {
+        uint64_t word = 0;
+        if (at != digest_at) std::memcpy(&word, data + at, std::min<size_t>(8, size - at));
+        return word;
+    };
+    size_t at = 0;
+    for (; at + 32 <= size; at += 32)
+        for (int lane = 0; lane < 4; ++lane)
+            lanes[lane] = (lanes[lane] ^ word_at(at + 8 * size_t(lane))) * prime;
+    for (int lane = 0; at < size; at += 8, ++lane) lanes[lane] = (lanes[lane] ^ word_at(at)) * prime;
+    uint64_t digest = uint64_t(size);
+    for (uint64_t lane : lanes) {
+        digest = (digest ^ lane) * prime;
+        digest ^= digest >> 29;
+    }
+    return digest;
+}
+
 void use_pack(const unsigned char* data, size_t size)
 {
     Pack pack;
     int32_t pixels_start = 0;
-    Reader reader(data, size);
-    if (data && size >= sizeof magic + 4 && std::memcmp(data, magic, sizeof magic) == 0
-        && reinterpret_cast<uintptr_t>(data) % pixels_alignment == 0 && reader.word(pixels_start)
-        && pixels_start >= 0 && size_t(pixels_start) <= size) {
+    uint64_t digest = 0;
+    if (data && size >= header_size) std::memcpy(&digest, data + digest_at, sizeof digest);
+    if (data && size >= header_size && std::memcmp(data, magic, sizeof magic) == 0
+        && reinterpret_cast<uintptr_t>(data) % pixels_alignment == 0 && digest == pack_digest(data, size)) {
+        std::memcpy(&pixels_start, data + sizeof magic, sizeof pixels_start);
+    }
+    if (pixels_start >= int32_t(header_size) && size_t(pixels_start) <= size) {
         Reader index(data, size_t(pixels_start));
-        int32_t skip = 0;
-        index.word(skip);
         while (!index.at_end()) {
             int32_t kind = 0;
             QString key;
@@ -306,12 +342,16 @@ QByteArray Recording::pack()
             opaque && image.sizeInBytes() > large ? image.convertToFormat(QImage::Format_RGB888) : image);
     }
     QByteArray pack(magic, sizeof magic);
-    size_t pixels_start = (sizeof magic + 4 + size_t(r.index.size()) + pixels_alignment - 1)
-        / pixels_alignment * pixels_alignment;
+    size_t pixels_start
+        = (header_size + size_t(r.index.size()) + pixels_alignment - 1) / pixels_alignment * pixels_alignment;
     put_word(pack, int32_t(pixels_start));
+    pack.append(8, '\0'); // the digest, once the pack is whole
     pack.append(r.index);
     pad(pack, int(pixels_alignment));
     pack.append(r.pixels);
+    uint64_t digest
+        = pack_digest(reinterpret_cast<const unsigned char*>(pack.constData()), size_t(pack.size()));
+    std::memcpy(pack.data() + digest_at, &digest, sizeof digest);
     return pack;
 }
 

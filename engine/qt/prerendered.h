@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +23,11 @@
 namespace engine::prerendered {
 
 // The carried pack: `data` stays valid as long as the program runs and is read in
-// place, never copied. An empty or malformed pack carries nothing.
+// place, never copied. An empty, malformed or damaged pack (its digest does not
+// match) carries nothing.
 void use_pack(const unsigned char* data, size_t size);
+// The digest a pack carries of itself: of all its bytes, its own place read as zeros.
+uint64_t pack_digest(const unsigned char* data, size_t size);
 
 // A picture decoded at `size` (an invalid size: its own size), read in place.
 std::optional<QImage> picture(const std::string& file, QSize size);

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's C functions as the page reaches them (web/core_api.js, the module
+// built for Node): nothing happens before the start; a time the clock cannot
+// take is refused or cut to a second, never an abort or a long wait; a key name
+// of any length is answered; the end of the window is told once.
+// usage: node c_api_test.mjs MODULE.js
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { resolve } from 'node:path';
+
+const createMurvane = createRequire(import.meta.url)(resolve(process.argv[2]));
+
+async function started() {
+  const module = await createMurvane();
+  const core = module.murvaneCore();
+  assert.equal(core.start(), 0);
+  return { module, core };
+}
+
+const frameOf = (core) => JSON.parse(core.frame());
+
+function clickControl(core, name) {
+  const control = frameOf(core).controls.find((each) => each.name === name);
+  assert.ok(control, `${name} is shown`);
+  const [left, top, width, height] = control.box;
+  core.pressAt(left + width / 2, top + height / 2);
+  core.releaseAt(left + width / 2, top + height / 2);
+}
+
+test('before the start every function does nothing and answers 0 or nothing', async () => {
+  const core = (await createMurvane()).murvaneCore();
+  assert.equal(core.key('tab'), 0);
+  assert.equal(core.clickableAt(100, 100), 0);
+  assert.equal(core.takeChange(), 0);
+  for (const call of ['frame', 'takeSounds', 'takeMoments', 'soundFiles']) assert.equal(core[call](), '', call);
+  core.pressAt(100, 100);
+  core.dragTo(120, 120);
+  core.releaseAt(120, 120);
+  core.cancelPress();
+  core.advance(1000);
+  assert.equal(core.start(), 0);
+  assert.equal(frameOf(core).state, 'running');
+  assert.equal(core.key('tab'), 1);
+});
+
+test('a time the clock cannot take moves it by at most a second, or not at all', async () => {
+  const { core } = await started();
+  for (const time of [Infinity, -Infinity, NaN, 1e19, 9.3e18, 2 ** 63, 1e12, 1e9, -1, -1e19, 0, 5e-324, 0.4, 0.6]) {
+    core.advance(time);
+    assert.equal(frameOf(core).state, 'running', `after advance(${time})`);
+  }
+  assert.equal(core.key('tab'), 1);
+  core.takeChange();
+  // The window's own timers still run on a clock moved in parts of a millisecond.
+  for (let i = 0; i < 600; ++i) core.advance(16.7);
+  assert.equal(frameOf(core).state, 'running');
+});
+
+test('a key name of any length is answered, and the module goes on', async () => {
+  const { module, core } = await started();
+  for (const name of ['tab'.padEnd(17, ' '), 'x'.repeat(17), 'ت'.repeat(20), 'a'.repeat(65536), 'b'.repeat(70000),
+    'c'.repeat(1 << 20), '', 'TAB', null, undefined, 42]) {
+    assert.equal(core.key(name), 0, `key(${typeof name === 'string' ? `${name.length} characters` : name})`);
+    assert.equal(core.key('tab'), 1, 'a key after it');
+  }
+  // C reads no further than a key name's length, whatever reaches it.
+  const raw = module.cwrap('murvane_key', 'number', ['string']);
+  assert.equal(raw('tab'.padEnd(4000, 'x')), 0);
+  assert.equal(raw('backtab'), 1);
+  assert.equal(frameOf(core).state, 'running');
+});
+
+test('the change is true once after each change, and once when the window ends', async () => {
+  const { core } = await started();
+  assert.equal(core.takeChange(), 1);
+  assert.equal(core.takeChange(), 0);
+  core.key('tab');
+  assert.equal(core.takeChange(), 1);
+  assert.equal(core.takeChange(), 0);
+  clickControl(core, 'Command3'); // Exit
+  assert.equal(frameOf(core).state, 'unloaded');
+  assert.equal(core.takeChange(), 1);
+  for (let i = 0; i < 3; ++i) assert.equal(core.takeChange(), 0);
+  core.advance(1000);
+  assert.equal(core.takeChange(), 0);
+});
