@@ -89,6 +89,14 @@ size_t first_caption_format(const std::vector<unsigned char>& pack)
     return 0;
 }
 
+// Where the pack's pixels start: the word after its magic.
+size_t pixels_start(const std::vector<unsigned char>& pack)
+{
+    int32_t start = 0;
+    std::memcpy(&start, pack.data() + 4, 4);
+    return size_t(start);
+}
+
 // The pack sealed again after a change, as the build would have sealed it.
 std::vector<unsigned char> sealed(std::vector<unsigned char> pack)
 {
@@ -195,6 +203,7 @@ TEST_F(FirstFramePack, DamagedPackCarriesNothingWrong)
         const char* what;
         std::vector<unsigned char> bytes;
         bool keeps_nothing = false; // no record of it can be read (else: not the changed caption)
+        bool drawing_only = false; // nothing to say of what it carries once drawn
     };
     auto changed = [&](size_t at, uint8_t by) {
         std::vector<unsigned char> bytes = whole;
@@ -221,8 +230,17 @@ TEST_F(FirstFramePack, DamagedPackCarriesNothingWrong)
         { "a caption's format out of range", format_set(1000), true },
         { "a caption's format negative", format_set(-1), true },
         { "a byte of the index changed", changed(format + 24, 0x80), true },
-        { "a byte of the pixels changed", changed(whole.size() / 2, 0x01), true },
-        { "its last byte changed", changed(whole.size() - 1, 0x10), true },
+        // Pixels are checked as they are first drawn: a damaged record that is drawn
+        // drops the whole pack, one that is not never shows.
+        { "a byte of the pixels changed", changed(whole.size() / 2, 0x01), true, true },
+        { "its last byte changed", changed(whole.size() - 1, 0x10), true, true },
+        { "the pixels changed throughout",
+            [&] {
+                auto bytes = whole;
+                for (size_t at = pixels_start(whole); at < bytes.size(); at += 4096) bytes[at] ^= 0x01;
+                return bytes;
+            }(),
+            true },
         { "a byte added",
             [&] {
                 auto bytes = whole;
@@ -252,6 +270,7 @@ TEST_F(FirstFramePack, DamagedPackCarriesNothingWrong)
         engine::reset_decoded_pictures();
         EXPECT_LE(largest_difference(live, engine::render_form(window)), 2) << c.what;
         auto count = engine::prerendered::carried_count();
+        if (c.drawing_only) continue;
         if (c.keeps_nothing) {
             EXPECT_EQ(count.pictures + count.captions + count.fitted_sizes + count.own_sizes, 0) << c.what;
         } else {

@@ -13,15 +13,18 @@ namespace engine::prerendered {
 
 namespace {
 
-    // The pack: "MVP3", where its pixels start, the digest of the whole pack (as
-    // pack_digest makes it), then an index of records, each a kind, a key and its
-    // payload, where a picture's or caption's payload names where its pixels lie;
-    // then the pixels, each on a 16-byte boundary of the pack (which itself starts
-    // on one). A pack whose digest does not match is damaged and carries nothing:
-    // a wrong word could make any pixel or format, and drawing from it could read
-    // anywhere.
+    // The pack: "MVP4", where its pixels start, the digest of the pack's size, its
+    // header and its index (as pack_digest makes it), then an index of records, each
+    // a kind, a key and its payload, where a picture's or caption's payload names
+    // where its pixels lie and their own digest; then the pixels, each on a 16-byte
+    // boundary of the pack (which itself starts on one). A pack whose index does
+    // not match its digest carries nothing; the pixels are checked as they are
+    // first used (checking them all at start would make the whole pack resident),
+    // and a record whose pixels do not match its digest is never drawn and drops the
+    // whole pack from then on. A wrong word could make any pixel or format, and
+    // drawing from it could read anywhere.
     enum class Kind : uint32_t { Picture = 1, OwnSize = 2, FittedSize = 3, Caption = 4 };
-    constexpr char magic[4] = { 'M', 'V', 'P', '3' };
+    constexpr char magic[4] = { 'M', 'V', 'P', '4' };
     // Where the digest lies: after the magic and the pixels' start.
     constexpr size_t digest_at = sizeof magic + 4;
     constexpr size_t header_size = digest_at + 8;
@@ -32,6 +35,8 @@ namespace {
         QImage::Format format = QImage::Format_Invalid;
         QList<QRgb> colours;
         QPoint offset;
+        uint64_t digest = 0;
+        mutable bool checked = false; // its bytes found to match its digest
     };
 
     struct Pack {
@@ -83,8 +88,8 @@ namespace {
                 if (!word(colour)) return false;
                 pixels.colours.append(QRgb(colour));
             }
-            if (!word(offset) || offset < 0 || pixels.width <= 0 || pixels.height <= 0
-                || pixels.bytes_per_line <= 0
+            if (!word(offset) || !take(&pixels.digest, 8) || offset < 0 || pixels.width <= 0
+                || pixels.height <= 0 || pixels.bytes_per_line <= 0
                 || (int64_t(pixels.width) * QImage::toPixelFormat(pixels.format).bitsPerPixel() + 7) / 8
                     > pixels.bytes_per_line)
                 return false;
@@ -129,6 +134,38 @@ namespace {
     }
 
     void put_word(QByteArray& out, int32_t value) { out.append(reinterpret_cast<const char*>(&value), 4); }
+
+    // FNV-1a's step on 64-bit words, in four lanes so that the multiplications
+    // overlap; each step is one to one in its lane, so one damaged word always
+    // changes the digest. `length` starts it, so that a cut or a longer pack differs
+    // too; the word at `skip` (the digest's own place) is read as zeros.
+    uint64_t digest_of(const unsigned char* data, size_t size, uint64_t length, size_t skip)
+    {
+        constexpr uint64_t prime = 0x100000001b3;
+        uint64_t lanes[4]
+            = { 0xcbf29ce484222325, 0x84222325cbf29ce4, 0x9ce484222325cbf2, 0x2325cbf29ce48422 };
+        auto word_at = [&](size_t at) {
+            uint64_t word = 0;
+            if (at != skip) std::memcpy(&word, data + at, std::min<size_t>(8, size - at));
+            return word;
+        };
+        size_t at = 0;
+        for (; at + 32 <= size; at += 32)
+            for (int lane = 0; lane < 4; ++lane)
+                lanes[lane] = (lanes[lane] ^ word_at(at + 8 * size_t(lane))) * prime;
+        for (int lane = 0; at < size; at += 8, ++lane) lanes[lane] = (lanes[lane] ^ word_at(at)) * prime;
+        uint64_t digest = length;
+        for (uint64_t lane : lanes) {
+            digest = (digest ^ lane) * prime;
+            digest ^= digest >> 29;
+        }
+        return digest;
+    }
+
+    uint64_t pixels_digest(const unsigned char* data, size_t size)
+    {
+        return digest_of(data, size, size, SIZE_MAX);
+    }
     void pad(QByteArray& out, int to)
     {
         while (out.size() % to) out.append('\0');
@@ -138,28 +175,14 @@ namespace {
 
 uint64_t pack_digest(const unsigned char* data, size_t size)
 {
-    // FNV-1a's step on 64-bit words, in four lanes so that the multiplications
-    // overlap; each step is one to one in its lane, so one damaged word always
-    // changes the digest. The digest's own place is read as zeros.
-    constexpr uint64_t prime = 0x100000001b3;
-    uint64_t lanes[4] = { 0xcbf29ce484222325, 0x84222325cbf29ce4, 0x9ce484222325cbf2, 0x2325cbf29ce48422 };
+    // The header and the index, up to where the pixels start, and the pack's size.
     static_assert(digest_at % 8 == 0, "the digest is one word of the pack");
-    auto word_at = [&](size_t at) {
-        uint64_t word = 0;
-        if (at != digest_at) std::memcpy(&word, data + at, std::min<size_t>(8, size - at));
-        return word;
-    };
-    size_t at = 0;
-    for (; at + 32 <= size; at += 32)
-        for (int lane = 0; lane < 4; ++lane)
-            lanes[lane] = (lanes[lane] ^ word_at(at + 8 * size_t(lane))) * prime;
-    for (int lane = 0; at < size; at += 8, ++lane) lanes[lane] = (lanes[lane] ^ word_at(at)) * prime;
-    uint64_t digest = uint64_t(size);
-    for (uint64_t lane : lanes) {
-        digest = (digest ^ lane) * prime;
-        digest ^= digest >> 29;
-    }
-    return digest;
+    int32_t pixels_start = 0;
+    if (size >= header_size) std::memcpy(&pixels_start, data + sizeof magic, sizeof pixels_start);
+    size_t covered = pixels_start >= int32_t(header_size) && size_t(pixels_start) <= size
+        ? size_t(pixels_start)
+        : std::min(size, header_size);
+    return digest_of(data, covered, size, digest_at);
 }
 
 void use_pack(const unsigned char* data, size_t size)
@@ -211,17 +234,39 @@ void use_pack(const unsigned char* data, size_t size)
     carried() = std::move(pack);
 }
 
+namespace {
+
+    // Whether a record's pixels may be drawn: they match their digest. A record that
+    // does not shows the pack damaged, and the pack is dropped whole.
+    bool usable(const Pixels& pixels)
+    {
+        if (pixels.checked) return true;
+        if (pixels_digest(pixels.data, size_t(pixels.bytes_per_line) * size_t(pixels.height))
+            != pixels.digest) {
+            carried() = Pack();
+            return false;
+        }
+        pixels.checked = true;
+        return true;
+    }
+
+    const Pixels* usable_picture(const std::string& file, QSize size)
+    {
+        auto found = carried().pictures.constFind(picture_key(file, size));
+        if (found == carried().pictures.constEnd() || !usable(*found)) return nullptr;
+        return &*found;
+    }
+
+} // namespace
+
 std::optional<QImage> picture(const std::string& file, QSize size)
 {
-    auto found = carried().pictures.constFind(picture_key(file, size));
-    if (found == carried().pictures.constEnd()) return std::nullopt;
+    const Pixels* found = usable_picture(file, size);
+    if (!found) return std::nullopt;
     return image_of(*found);
 }
 
-bool has_picture(const std::string& file, QSize size)
-{
-    return carried().pictures.contains(picture_key(file, size));
-}
+bool has_picture(const std::string& file, QSize size) { return usable_picture(file, size) != nullptr; }
 
 std::optional<QSize> own_size(const std::string& file)
 {
@@ -240,7 +285,7 @@ std::optional<int> fitted_size(const QString& key)
 std::optional<CaptionLayer> caption(const QString& key)
 {
     auto found = carried().captions.constFind(key);
-    if (found == carried().captions.constEnd()) return std::nullopt;
+    if (found == carried().captions.constEnd() || !usable(*found)) return std::nullopt;
     return CaptionLayer { image_of(*found), found->offset };
 }
 
@@ -281,9 +326,13 @@ struct Recording::Records {
         put_word(index, int32_t(image.colorTable().size()));
         for (QRgb colour : image.colorTable()) put_word(index, int32_t(colour));
         pad(pixels, 16);
-        put_word(index, int32_t(pixels.size()));
+        qsizetype start = pixels.size();
+        put_word(index, int32_t(start));
         for (int y = 0; y < image.height(); ++y)
             pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.bytesPerLine());
+        uint64_t digest = pixels_digest(reinterpret_cast<const unsigned char*>(pixels.constData()) + start,
+            size_t(pixels.size() - start));
+        index.append(reinterpret_cast<const char*>(&digest), sizeof digest);
     }
 };
 

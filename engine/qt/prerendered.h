@@ -26,7 +26,9 @@ namespace engine::prerendered {
 // place, never copied. An empty, malformed or damaged pack (its digest does not
 // match) carries nothing.
 void use_pack(const unsigned char* data, size_t size);
-// The digest a pack carries of itself: of all its bytes, its own place read as zeros.
+// The digest a pack carries of itself: of its size, its header and its index, its
+// own place read as zeros. Each record's pixels carry a digest of their own,
+// checked when they are first drawn.
 uint64_t pack_digest(const unsigned char* data, size_t size);
 
 // A picture decoded at `size` (an invalid size: its own size), read in place.
