@@ -165,14 +165,15 @@ test('the card cursor is drawn as the desktop draws it', (t) => compareWithDeskt
 
 // The page draws the board from the first frame it carries while the game's code
 // is still on its way (held back here): that frame is the desktop's too, a card
-// clicked meanwhile turns once the game runs, and the game's own first frame is
-// the one carried.
+// clicked meanwhile turns once the game runs and says its number, and the game's
+// own first frame is the one carried.
 test('the board shows before the game\'s code is in, and a click meanwhile waits for it', async (t) => {
   // A context of its own: no service worker of an earlier visit serves the code.
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1 });
   watchConsole(page);
+  await page.evaluateOnNewDocument(instrumentSound);
   let letCodeIn;
   const codeHeld = new Promise((resolve) => { letCodeIn = resolve; });
   await page.setRequestInterception(true);
@@ -190,6 +191,8 @@ test('the board shows before the game\'s code is in, and a click meanwhile waits
   await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
   assert.equal(await page.evaluate(() => window.murvane.carriedAsStarted()), true);
   await waitUntil(page, (frame) => !/^back-/.test(controlIn(frame, 'Image1(3)').picture), 'the card clicked early is face up');
+  // and says its number as soon as its sound is in.
+  await page.waitForFunction(() => window.soundTest.sounds.some((s) => s.file === 'ar-3.wav'), { timeout: 5000 });
   await context.close();
 });
 
@@ -444,11 +447,20 @@ function instrumentSound() {
   window.soundTest = { sounds, shown, pointer };
 }
 
-async function newSoundPage(context) {
+// A page of the game with its sound instrumented; its sound files held back until
+// `soundsHeld` settles, when given (a slow network).
+async function newSoundPage(context, soundsHeld = null) {
   const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true });
   watchConsole(page);
   await page.evaluateOnNewDocument(instrumentSound);
+  if (soundsHeld) {
+    await page.setRequestInterception(true);
+    page.on('request', async (request) => {
+      if (request.url().includes('/sounds/')) await soundsHeld;
+      request.continue();
+    });
+  }
   await openGame(page, server.url);
   return page;
 }
@@ -509,27 +521,32 @@ test('the whoosh sounds as the pair leaves, and a card tapped at once leaves the
 });
 
 // A fresh visit (nothing cached, no service worker) whose first action is a 30 ms
-// tap on a card: the number starts every time, however soon the tap comes.
+// tap on a card: the number starts every time, however soon the tap comes; in
+// every other visit the sound files come only 300 ms after the tap (a slow
+// network), and the number starts as soon as its file is in.
 test('the first card tapped in a fresh visit speaks, however short the tap', async () => {
   const visits = Number(process.env.MURVANE_FRESH_VISITS || 5);
   const delays = [];
   for (let visit = 0; visit < visits; ++visit) {
     const context = await browser.createBrowserContext();
-    const page = await newSoundPage(context);
+    let letSoundsIn = null;
+    const slow = visit % 2 === 1;
+    const page = await newSoundPage(context, slow ? new Promise((resolve) => { letSoundsIn = resolve; }) : null);
     const card = await centreOf(page, `Image1(${1 + (visit % 20)})`);
     await page.touchscreen.touchStart(card.x, card.y);
     await new Promise((resolve) => setTimeout(resolve, 30));
     await page.touchscreen.touchEnd();
+    if (slow) setTimeout(letSoundsIn, 300);
     const file = await page.evaluate(() => murvaneSound.asked()[0]);
     assert.match(file ?? '', /^(ar|en)-\d+\.wav$/, 'the tap turned a card');
     await page.waitForFunction((said) => window.soundTest.sounds.some((s) => s.file === said), { timeout: 5000 }, file)
       .catch(() => assert.fail(`visit ${visit + 1}: ${file} never started`));
     const log = await soundLog(page);
     const releasedAt = log.pointer.find((p) => p.type === 'pointerup').at;
-    delays.push(Math.round(log.sounds.find((s) => s.file === file).started - releasedAt));
+    delays.push(Math.round(log.sounds.find((s) => s.file === file).started - releasedAt) + (slow ? ' (slow)' : ''));
     await context.close();
   }
-  console.log(`# ${visits} fresh visits, the number started each time, at (ms after the release): ${delays.join(' ')}`);
+  console.log(`# ${visits} fresh visits, the number started each time, at (ms after the release): ${delays.join(', ')}`);
 });
 
 // M is known by its place: under an Arabic layout the key gives "ة" and still turns
