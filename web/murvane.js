@@ -263,13 +263,15 @@
     if (!running) return;
     core.takeChange();
     started = true;
+    // The sounds are fetched before what the person did meanwhile is played, so
+    // that a card tapped as the game starts speaks as soon as its number is in.
+    murvaneSound.load(lines(core.soundFiles()));
     for (const work of waiting.splice(0)) act(work);
     document.body.dataset.ready = 'true'; // the game is on the screen and plays
     performance.mark('murvane-playing');
     // Every file is kept for offline play once the game is on the screen, so that
     // keeping them never delays the first frame.
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
-    murvaneSound.load(lines(core.soundFiles()));
     let last = performance.now();
     const tick = (now) => {
       if (!running) return;
@@ -346,12 +348,17 @@
     act(() => core.key(name));
   });
 
-  // M turns sound off and on, said briefly over the window as on the desktop.
+  // M turns sound off and on, said briefly over the window as on the desktop. The
+  // key is known by its place, not its letter, so that it works under any layout
+  // (an Arabic one gives "ة" there), or by its letter where the keyboard tells no
+  // place (some on-screen ones); held down, it turns sound off or on once.
   const notice = document.getElementById('notice');
   let noticeTimer = 0;
   document.addEventListener('keydown', (event) => {
-    if (!running || event.altKey || event.ctrlKey || event.metaKey || event.key.toLowerCase() !== 'm') return;
+    if (!running || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (event.code ? event.code !== 'KeyM' : event.key.toLowerCase() !== 'm') return;
     event.preventDefault();
+    if (event.repeat) return;
     murvaneSound.setMuted(!murvaneSound.muted());
     notice.textContent = murvaneSound.muted() ? 'Sound off / الصوت مكتوم' : 'Sound on / الصوت مسموع';
     notice.hidden = false;

@@ -248,8 +248,8 @@ EMSCRIPTEN_KEEPALIVE int murvane_take_change()
 }
 
 // The cues asked for since the last call, one a line, in order: "say ar-4.wav"
-// for a number said, which cuts whatever still sounds, "effect chime.wav" for a
-// sound that waits its turn.
+// for a number said, which cuts the number still speaking, "effect chime.wav"
+// for a sound that plays at once over whatever sounds.
 EMSCRIPTEN_KEEPALIVE const char* murvane_take_sounds()
 {
     static std::string files;

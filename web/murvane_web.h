@@ -23,8 +23,8 @@ int murvane_key(const char* name);
 void murvane_advance(double milliseconds);
 int murvane_take_change();
 // The cues asked for since the last call, one a line, in order: "say ar-4.wav" for
-// a number said, which cuts whatever still sounds, "effect chime.wav" for a sound
-// that waits its turn behind what plays.
+// a number said, which cuts the number still speaking, "effect chime.wav" for a
+// sound that plays at once over whatever sounds.
 const char* murvane_take_sounds();
 // The moments of play since the last call, one JSON object a line, in the order the
 // player saw them: "card" (a card shown) and "pair" (a pair shown) with the card,

@@ -3,6 +3,7 @@
 
 #include <window/board.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -81,6 +82,8 @@ std::vector<Cue> cues_of(std::span<const Moment> moments)
     std::vector<Cue> cues;
     for (const Moment& moment : moments)
         if (auto cue = cue_of(moment)) cues.push_back(*cue);
+    std::stable_partition(cues.begin(), cues.end(),
+        [](const Cue& cue) { return cue.kind == Cue::Kind::Star || cue.kind == Cue::Kind::Star3; });
     return cues;
 }
 

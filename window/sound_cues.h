@@ -25,18 +25,23 @@ struct Cue {
 std::string cue_text(const Cue&);
 // The sound file that plays the cue: "ar-4.wav", "en-7.wav", "chime.wav", ...
 std::string cue_file(const Cue&);
-// Whether the cue cuts whatever still sounds: a number said does, so that the
-// child hears the card just turned; the others wait their turn.
+// How a player mixes the cues, the one rule every player follows: a number said
+// cuts the number still speaking (never anything else), so that the child hears
+// the card just turned; every other cue starts at once, over whatever sounds, and
+// runs to its end, so that each is heard as its moment shows.
 bool cue_cuts(const Cue&);
 // Every cue the game can ask for, once each (the sound files there must be).
 std::vector<Cue> every_cue();
 
-// The cues of one event's moments, in their order:
+// The cues of one event's moments, the reward first and the rest in the moments'
+// order:
+// - a star won plays star, or star3 for the third star of a set's row; at a round's
+//   end it comes before the last pair's whoosh and the deal's shuffle: the fanfare
+//   starts as the star appears, the first thing a player sets going;
 // - a card shown says its number (English words in English, every other face in
 //   Arabic); a pair shown chimes;
 // - a pair gone whooshes;
-// - a deal (Replay, a set choice, a round's end) shuffles;
-// - a star won plays star, or star3 for the third star of a set's row.
+// - a deal (Replay, a set choice, a round's end) shuffles.
 // A round finished has no sound of its own: its last pair whooshes.
 std::vector<Cue> cues_of(std::span<const Moment>);
 

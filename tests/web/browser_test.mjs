@@ -5,8 +5,9 @@
 // where there is no ImageDecoder, a missing pack reported, a round with pointer
 // events (one of them touch), a press shown pressed and cancelled, the pointer's
 // hand, a card back, a theme and a set chosen, the keyboard reaching Replay and
-// turning a card, Exit, the sound of a turned card and M, and a start with the
-// network gone.
+// turning a card, Exit, the sound of a turned card and M, the sounds as they play
+// (mixed, on time, the first tap heard, M by its place and once when held), and a
+// start with the network gone.
 // usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER]
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -164,14 +165,15 @@ test('the card cursor is drawn as the desktop draws it', (t) => compareWithDeskt
 
 // The page draws the board from the first frame it carries while the game's code
 // is still on its way (held back here): that frame is the desktop's too, a card
-// clicked meanwhile turns once the game runs, and the game's own first frame is
-// the one carried.
+// clicked meanwhile turns once the game runs and says its number, and the game's
+// own first frame is the one carried.
 test('the board shows before the game\'s code is in, and a click meanwhile waits for it', async (t) => {
   // A context of its own: no service worker of an earlier visit serves the code.
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1 });
   watchConsole(page);
+  await page.evaluateOnNewDocument(instrumentSound);
   let letCodeIn;
   const codeHeld = new Promise((resolve) => { letCodeIn = resolve; });
   await page.setRequestInterception(true);
@@ -189,6 +191,8 @@ test('the board shows before the game\'s code is in, and a click meanwhile waits
   await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
   assert.equal(await page.evaluate(() => window.murvane.carriedAsStarted()), true);
   await waitUntil(page, (frame) => !/^back-/.test(controlIn(frame, 'Image1(3)').picture), 'the card clicked early is face up');
+  // and says its number as soon as its sound is in.
+  await page.waitForFunction(() => window.soundTest.sounds.some((s) => s.file === 'ar-3.wav'), { timeout: 5000 });
   await context.close();
 });
 
@@ -387,6 +391,188 @@ test('a turned card speaks its number, and M turns sound off for this visit and 
   await page.keyboard.press('m');
   assert.equal(await page.evaluate(() => murvaneSound.muted()), false);
   await page.close();
+});
+
+// -- The sounds as they play, through an instrumented audio context: every sound
+// started, stopped (cut) or ended, with its file and the page's clock, and when the
+// board showed what: a card leaving, a star appearing.
+function instrumentSound() {
+  const files = new WeakMap(); // the fetched bytes, then the decoded buffer -> its file
+  const arrayBuffer = Response.prototype.arrayBuffer;
+  Response.prototype.arrayBuffer = async function () {
+    const bytes = await arrayBuffer.call(this);
+    const file = /\/sounds\/([^/?]+)$/.exec(this.url);
+    if (file) files.set(bytes, file[1]);
+    return bytes;
+  };
+  const decode = BaseAudioContext.prototype.decodeAudioData;
+  BaseAudioContext.prototype.decodeAudioData = function (bytes, ...rest) {
+    const file = files.get(bytes);
+    return decode.call(this, bytes, ...rest).then((buffer) => { files.set(buffer, file); return buffer; });
+  };
+  const sounds = [];
+  const entries = new WeakMap();
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    const entry = { file: files.get(this.buffer), duration: this.buffer.duration * 1000, started: performance.now(), stopped: null, ended: null };
+    sounds.push(entry);
+    entries.set(this, entry);
+    this.addEventListener('ended', () => { entry.ended = performance.now(); });
+    return start.apply(this, args);
+  };
+  const stop = AudioBufferSourceNode.prototype.stop;
+  AudioBufferSourceNode.prototype.stop = function (...args) {
+    const entry = entries.get(this);
+    if (entry && entry.ended === null && entry.stopped === null) entry.stopped = performance.now();
+    return stop.apply(this, args);
+  };
+  // What the board shows, looked at after each of the page's animation frames
+  // (where its clock moves and it draws): when each card and star came into sight
+  // or left it.
+  const shown = [];
+  let last = new Set();
+  const look = () => {
+    const frame = window.murvane?.frame();
+    const now = new Set((frame?.controls ?? []).map((control) => control.name).filter((name) => /^Image1(2)?\(/.test(name)));
+    const at = performance.now();
+    for (const name of now) if (!last.has(name)) shown.push({ name, came: true, at });
+    for (const name of last) if (!now.has(name)) shown.push({ name, came: false, at });
+    last = now;
+  };
+  const requestFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = (draw) => requestFrame.call(window, (time) => { draw(time); look(); });
+  // When the person pressed and let go, as the page got it.
+  const pointer = [];
+  for (const type of ['pointerdown', 'pointerup']) document.addEventListener(type, () => pointer.push({ type, at: performance.now() }), { capture: true });
+  window.soundTest = { sounds, shown, pointer };
+}
+
+// A page of the game with its sound instrumented; its sound files held back until
+// `soundsHeld` settles, when given (a slow network).
+async function newSoundPage(context, soundsHeld = null) {
+  const page = await context.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: 1, hasTouch: true });
+  watchConsole(page);
+  await page.evaluateOnNewDocument(instrumentSound);
+  if (soundsHeld) {
+    await page.setRequestInterception(true);
+    page.on('request', async (request) => {
+      if (request.url().includes('/sounds/')) await soundsHeld;
+      request.continue();
+    });
+  }
+  await openGame(page, server.url);
+  return page;
+}
+
+const soundLog = (page) => page.evaluate(() => window.soundTest);
+const lastShown = (log, name, came) => log.shown.filter((s) => s.name === name && s.came === came).at(-1);
+
+// A round played to its end: each pair's whoosh starts as the pair leaves the
+// board, and the fanfare as the star appears; a card tapped on the new board 0.45 s
+// later speaks over the fanfare, which plays to its end, as do the whoosh and the
+// shuffle.
+test('the whoosh sounds as the pair leaves, and a card tapped at once leaves the fanfare whole', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await newSoundPage(context);
+  const lags = [];
+  for (let n = 1; n <= 9; ++n) {
+    await click(page, `Image1(${n})`);
+    await click(page, `Image1(${n + 10})`);
+    await page.waitForFunction((name) => window.soundTest.shown.some((s) => s.name === name && !s.came), {}, `Image1(${n})`);
+    await page.waitForFunction((count) => window.soundTest.sounds.filter((s) => s.file === 'whoosh.wav').length >= count, {}, n);
+    const log = await soundLog(page);
+    const gone = lastShown(log, `Image1(${n})`, false).at;
+    const whoosh = log.sounds.filter((s) => s.file === 'whoosh.wav').at(-1);
+    lags.push(Math.round(whoosh.started - gone));
+  }
+  console.log(`# whoosh start minus the frame showing the pair gone (ms): ${lags.join(' ')}`);
+  for (const lag of lags) assert.ok(Math.abs(lag) <= 50, `the whoosh starts within 50 ms of the pair leaving (${lags.join(', ')} ms)`);
+
+  await click(page, 'Image1(10)');
+  await click(page, 'Image1(20)');
+  await page.waitForFunction(() => window.soundTest.shown.some((s) => s.name === 'Image12(0)' && s.came), { polling: 'raf' });
+  const starAt = lastShown(await soundLog(page), 'Image12(0)', true).at;
+  const card = await centreOf(page, 'Image1(1)');
+  await page.evaluate(async (until) => { while (performance.now() < until) await new Promise((resolve) => setTimeout(resolve, 2)); }, starAt + 430);
+  await page.touchscreen.tap(card.x, card.y);
+  await page.waitForFunction(() => {
+    const star = window.soundTest.sounds.find((s) => s.file === 'star.wav');
+    return star && (star.ended !== null || star.stopped !== null);
+  }, { timeout: 10000 }).catch(() => { /* told below */ });
+  const log = await soundLog(page);
+  const star = log.sounds.find((s) => s.file === 'star.wav');
+  assert.ok(star, 'the fanfare starts');
+  const tappedAt = log.pointer.filter((p) => p.type === 'pointerup').at(-1).at;
+  console.log(`# the fanfare starts ${Math.round(star.started - starAt)} ms after the star appears, ` +
+    `the card is tapped ${Math.round(tappedAt - starAt)} ms after it, and the fanfare ends after ${Math.round(star.ended - star.started)} of its ${Math.round(star.duration)} ms`);
+  assert.ok(Math.abs(star.started - starAt) <= 50, 'the fanfare starts as the star appears');
+  assert.equal(star.stopped, null, 'the card tapped does not cut the fanfare');
+  assert.ok(star.ended - star.started >= star.duration - 50, 'the fanfare plays to its end');
+  const said = log.sounds.filter((s) => /^(ar|en)-/.test(s.file) && s.started > starAt);
+  assert.equal(said.length, 1, 'the card tapped says its number');
+  assert.ok(said[0].started < star.ended, 'over the fanfare');
+  for (const file of ['whoosh.wav', 'shuffle.wav']) {
+    const effect = log.sounds.filter((s) => s.file === file).at(-1);
+    assert.ok(Math.abs(effect.started - starAt) <= 50, `${file} starts with the round's end`);
+    assert.equal(effect.stopped, null, `${file} plays to its end`);
+  }
+  await context.close();
+});
+
+// A fresh visit (nothing cached, no service worker) whose first action is a 30 ms
+// tap on a card: the number starts every time, however soon the tap comes; in
+// every other visit the sound files come only 300 ms after the tap (a slow
+// network), and the number starts as soon as its file is in.
+test('the first card tapped in a fresh visit speaks, however short the tap', async () => {
+  const visits = Number(process.env.MURVANE_FRESH_VISITS || 5);
+  const delays = [];
+  for (let visit = 0; visit < visits; ++visit) {
+    const context = await browser.createBrowserContext();
+    let letSoundsIn = null;
+    const slow = visit % 2 === 1;
+    const page = await newSoundPage(context, slow ? new Promise((resolve) => { letSoundsIn = resolve; }) : null);
+    const card = await centreOf(page, `Image1(${1 + (visit % 20)})`);
+    await page.touchscreen.touchStart(card.x, card.y);
+    await new Promise((resolve) => setTimeout(resolve, 30));
+    await page.touchscreen.touchEnd();
+    if (slow) setTimeout(letSoundsIn, 300);
+    const file = await page.evaluate(() => murvaneSound.asked()[0]);
+    assert.match(file ?? '', /^(ar|en)-\d+\.wav$/, 'the tap turned a card');
+    await page.waitForFunction((said) => window.soundTest.sounds.some((s) => s.file === said), { timeout: 5000 }, file)
+      .catch(() => assert.fail(`visit ${visit + 1}: ${file} never started`));
+    const log = await soundLog(page);
+    const releasedAt = log.pointer.find((p) => p.type === 'pointerup').at;
+    delays.push(Math.round(log.sounds.find((s) => s.file === file).started - releasedAt) + (slow ? ' (slow)' : ''));
+    await context.close();
+  }
+  console.log(`# ${visits} fresh visits, the number started each time, at (ms after the release): ${delays.join(', ')}`);
+});
+
+// M is known by its place: under an Arabic layout the key gives "ة" and still turns
+// sound off; held down (the keyboard repeating it) it turns sound off once; another
+// tab of the game follows the choice.
+test('M by its place under an Arabic layout, once when held, and every tab follows', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await newSoundPage(context);
+  const other = await newSoundPage(context);
+  await page.bringToFront();
+  const cdp = await page.createCDPSession();
+  const m = (type, extra = {}) => cdp.send('Input.dispatchKeyEvent',
+    { type, code: 'KeyM', key: 'ة', windowsVirtualKeyCode: 77, ...(type === 'keyDown' ? { text: 'ة' } : {}), ...extra });
+  const muted = (tab) => tab.evaluate(() => murvaneSound.muted());
+  assert.equal(await muted(page), false);
+  await m('keyDown');
+  await m('keyUp');
+  assert.equal(await muted(page), true, 'the key in M\'s place, giving "ة", turns sound off');
+  assert.match(await page.$eval('#notice', (n) => (n.hidden ? '' : n.textContent)), /Sound off/);
+  await other.waitForFunction(() => murvaneSound.muted() === true, { timeout: 5000 });
+  await m('keyDown');
+  for (let repeat = 0; repeat < 5; ++repeat) await m('keyDown', { autoRepeat: true });
+  await m('keyUp');
+  assert.equal(await muted(page), false, 'M held turns sound on once, not once per repeat');
+  await other.waitForFunction(() => murvaneSound.muted() === false, { timeout: 5000 });
+  await context.close();
 });
 
 test('after one visit the game starts and plays with the network gone', async () => {
