@@ -35,7 +35,7 @@ namespace {
     // moment gone by and is not played.
     constexpr std::chrono::milliseconds stale_after { 500 };
     // How long the game's exit waits for the thread before leaving it to the process's end.
-    constexpr std::chrono::milliseconds exit_wait { 50 };
+    constexpr std::chrono::milliseconds exit_wait { 20 };
 
     uint32_t read_le(const std::string& bytes, size_t at, int width)
     {
@@ -237,8 +237,11 @@ void SoundPlayer::State::run(const std::function<Bank()>& load)
         }
         if (!waiting.empty() && open) {
             // What the server holds is dropped, and mixed again with the new sounds from
-            // where the listener is: they start now, not behind the buffer.
-            if (!mix.idle()) {
+            // where the listener is: they start now, not behind the buffer. Idle, the
+            // mix has ended longer ago than the server holds: it holds only silence.
+            if (mix.idle()) {
+                output->flush();
+            } else {
                 int64_t back = output->unheard();
                 output->flush();
                 mix.rewind(back);

@@ -312,12 +312,18 @@ TEST(SoundPlayer, ACardTappedAfterTheStarLetsTheFanfareEnd)
     player.play({ say(4) });
     server->allow(seconds(3));
     ASSERT_TRUE(log.wait_for({ What::Ended, star, seconds(1.9) })) << "the fanfare plays to its end";
-    ASSERT_TRUE(log.wait_for({ What::Ended, say(4), 46 * chunk + seconds(0.5) }));
+    ASSERT_TRUE(log.wait_for(What::Ended, say(4)));
     EXPECT_TRUE(log.of(What::Cut).empty());
     auto started = log.of(What::Started);
     ASSERT_EQ(started.size(), 4u);
-    EXPECT_EQ(started[3], (MixEntry { What::Started, say(4), 46 * chunk }))
-        << "the number starts at the next chunk, over the round's sounds";
+    // The tap comes while the thread waits to write the 46th chunk, or just before.
+    EXPECT_EQ(started[3].cue, say(4));
+    EXPECT_GE(started[3].at, 45 * chunk) << "the number starts at the next chunk, over the round's sounds";
+    EXPECT_LE(started[3].at, 46 * chunk);
+    auto ended = log.of(What::Ended);
+    EXPECT_NE(
+        std::find(ended.begin(), ended.end(), MixEntry { What::Ended, say(4), started[3].at + seconds(0.5) }),
+        ended.end());
 }
 
 TEST(SoundPlayer, AServerThatFailedIsTriedAgainAtACueASecondLater)
