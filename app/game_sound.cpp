@@ -29,13 +29,41 @@ namespace {
         return info.isFile();
     }
 
-    std::string resource_of(const window::Cue& cue) { return ":/sounds/" + cue_file(cue); }
+    // The embedded sounds, read on the player's thread.
+    SoundPlayer::Bank read_sounds()
+    {
+        SoundPlayer::Bank bank;
+        for (const window::Cue& cue : window::every_cue()) {
+            QFile file(QString::fromStdString(":/sounds/" + window::cue_file(cue)));
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            QByteArray bytes = file.readAll();
+            bank[window::cue_file(cue)]
+                = decode_wav(std::string(bytes.constData(), size_t(bytes.size())), SoundPlayer::sample_rate);
+        }
+        return bank;
+    }
+
+    // The key that turns sound off and on is M, found by its place: under a layout
+    // whose letters are not Latin (Arabic gives "ة" there) the key where a US
+    // layout has M still is. Its place is the X keyboard's code of that key (the
+    // same on X11 and Wayland); a Latin layout with M elsewhere (AZERTY) keeps its M.
+    constexpr quint32 m_key_place = 58; // evdev KEY_M (50) + 8
+
+    bool is_sound_key(const QKeyEvent& key)
+    {
+        if (key.key() == Qt::Key_M) return true;
+        if (key.nativeScanCode() != m_key_place) return false;
+        const QString text = key.text();
+        return !text.isEmpty()
+            && std::none_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    }
 
 } // namespace
 
 GameSound::GameSound(engine::FormView& view, window::PlayMoments& moments, bool start_muted)
     : m_view(view)
     , m_cues(moments, [this](const std::vector<window::Cue>& cues) { play(cues); })
+    , m_player(pulse_output("Murvane"))
     , m_muted(start_muted)
 {
     m_view.installEventFilter(this);
@@ -80,7 +108,7 @@ void GameSound::set_muted(bool muted)
     if (muted == m_muted) return;
     m_muted = muted;
     // Quiet means quiet now: whatever is still playing stops.
-    if (m_muted) m_player.play({}, true);
+    if (m_muted) m_player.silence();
     if (!m_muted && m_view.first_frame_shown()) start_player();
 }
 
@@ -88,7 +116,7 @@ bool GameSound::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_M && !key->isAutoRepeat()
+        if (is_sound_key(*key) && !key->isAutoRepeat()
             && (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
             set_muted(!m_muted);
             remember_muted(m_muted);
@@ -103,17 +131,13 @@ void GameSound::start_player()
 {
     if (m_player_started) return;
     m_player_started = true;
-    std::vector<std::string> files;
-    for (const window::Cue& cue : window::every_cue()) files.push_back(resource_of(cue));
-    m_player.start(std::move(files), "Murvane");
+    m_player.start(read_sounds);
 }
 
 void GameSound::play(const std::vector<window::Cue>& cues)
 {
     if (m_muted || !m_player_started) return;
-    std::vector<std::string> files;
-    for (const window::Cue& cue : cues) files.push_back(resource_of(cue));
-    m_player.play(files, std::any_of(cues.begin(), cues.end(), window::cue_cuts));
+    m_player.play(cues);
 }
 
 } // namespace app

@@ -1,41 +1,47 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <app/sound_player.h>
 
-#include <QFile>
-
 #include <pulse/simple.h>
 
 #include <dlfcn.h>
 
-#include <chrono>
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace app {
 
 namespace {
 
-    // How much is written to the server at a time: a cut waits at most this long,
-    // plus what the server already holds.
-    constexpr size_t chunk_samples = SoundPlayer::sample_rate / 50; // 20 ms
-    // What the server keeps buffered ahead: short, so that a cut is heard at once.
-    constexpr uint32_t target_buffer_bytes = SoundPlayer::sample_rate / 20 * sizeof(int16_t); // 50 ms
+    // How much is mixed and written at a time: a new cue waits at most this long
+    // for the thread, which then drops what the server holds and mixes afresh.
+    constexpr size_t chunk_samples = SoundPlayer::sample_rate / 100; // 10 ms
+    // What the server keeps buffered ahead: enough to play on while a busy machine
+    // keeps the thread from running. A new cue does not wait behind it (the server's
+    // buffer is dropped and the mix rewound to what was heard).
+    constexpr int64_t target_buffer_samples = SoundPlayer::sample_rate / 5; // 200 ms
+    // How long an ended sound is kept for a rewind: more than the server holds.
+    constexpr int64_t keep_after_end = target_buffer_samples + SoundPlayer::sample_rate / 10;
     // How long the connection stays open after the last sound, for the next one. Two
     // seconds covers a turn, its pair and the tick that takes the pair away.
     constexpr std::chrono::seconds idle_connection { 2 };
+    // A server that could not be reached is tried again at a later cue, at most this often.
+    constexpr std::chrono::seconds retry_after { 1 };
+    // A cue that waited longer than this (for a server slow to answer) belongs to a
+    // moment gone by and is not played.
+    constexpr std::chrono::milliseconds stale_after { 500 };
+    // How long the game's exit waits for the thread before leaving it to the process's end.
+    constexpr std::chrono::milliseconds exit_wait { 20 };
 
     uint32_t read_le(const std::string& bytes, size_t at, int width)
     {
         uint32_t value = 0;
         for (int i = width - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
         return value;
-    }
-
-    std::string read_file(const std::string& name)
-    {
-        QFile file(QString::fromStdString(name));
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        QByteArray bytes = file.readAll();
-        return std::string(bytes.constData(), size_t(bytes.size()));
     }
 
     // PulseAudio's simple API, opened on the player's thread once the first frame is
@@ -46,6 +52,7 @@ namespace {
         decltype(&pa_simple_write) write = nullptr;
         decltype(&pa_simple_flush) flush = nullptr;
         decltype(&pa_simple_free) free = nullptr;
+        decltype(&pa_simple_get_latency) latency = nullptr;
 
         bool open()
         {
@@ -56,11 +63,78 @@ namespace {
             write = reinterpret_cast<decltype(write)>(dlsym(library, "pa_simple_write"));
             flush = reinterpret_cast<decltype(flush)>(dlsym(library, "pa_simple_flush"));
             free = reinterpret_cast<decltype(free)>(dlsym(library, "pa_simple_free"));
-            return new_stream && write && flush && free;
+            latency = reinterpret_cast<decltype(latency)>(dlsym(library, "pa_simple_get_latency"));
+            return new_stream && write && flush && free && latency;
         }
     };
 
+    class PulseOutput final : public SoundOutput {
+    public:
+        explicit PulseOutput(std::string application_name)
+            : m_name(std::move(application_name))
+        {
+        }
+        ~PulseOutput() override { close(); }
+
+        bool open() override
+        {
+            if (!m_loaded && !(m_loaded = m_pulse.open())) return false;
+            const pa_sample_spec format { PA_SAMPLE_S16LE, uint32_t(SoundPlayer::sample_rate), 1 };
+            constexpr uint32_t bytes_per_sample = sizeof(int16_t);
+            pa_buffer_attr buffer;
+            buffer.maxlength = uint32_t(-1);
+            buffer.tlength = uint32_t(target_buffer_samples) * bytes_per_sample;
+            // Playing starts (again, after a drop) as soon as two chunks are there.
+            buffer.prebuf = uint32_t(2 * chunk_samples) * bytes_per_sample;
+            // The server asks for each chunk, so that a write returns within one.
+            buffer.minreq = uint32_t(chunk_samples) * bytes_per_sample;
+            buffer.fragsize = uint32_t(-1);
+            int error = 0;
+            // A local server answers within a millisecond or two.
+            m_stream = m_pulse.new_stream(nullptr, m_name.c_str(), PA_STREAM_PLAYBACK, nullptr, "Game sounds",
+                &format, nullptr, &buffer, &error);
+            return m_stream != nullptr;
+        }
+
+        bool write(const int16_t* samples, size_t count) override
+        {
+            int error = 0;
+            return m_pulse.write(m_stream, samples, count * sizeof(int16_t), &error) >= 0;
+        }
+
+        int64_t unheard() override
+        {
+            int error = 0;
+            pa_usec_t latency = m_pulse.latency(m_stream, &error);
+            if (latency == pa_usec_t(-1)) return 0;
+            return int64_t(latency * SoundPlayer::sample_rate / 1000000);
+        }
+
+        void flush() override
+        {
+            int error = 0;
+            m_pulse.flush(m_stream, &error);
+        }
+
+        void close() override
+        {
+            if (m_stream) m_pulse.free(m_stream);
+            m_stream = nullptr;
+        }
+
+    private:
+        std::string m_name;
+        PulseSimple m_pulse;
+        bool m_loaded = false;
+        pa_simple* m_stream = nullptr;
+    };
+
 } // namespace
+
+std::unique_ptr<SoundOutput> pulse_output(std::string application_name)
+{
+    return std::make_unique<PulseOutput>(std::move(application_name));
+}
 
 Samples decode_wav(const std::string& bytes, int sample_rate)
 {
@@ -87,119 +161,172 @@ Samples decode_wav(const std::string& bytes, int sample_rate)
     return {};
 }
 
-SoundPlayer::~SoundPlayer()
+struct SoundPlayer::State {
+    std::unique_ptr<SoundOutput> output;
+    SoundMix::Log log;
+    Clock clock;
+
+    struct Event {
+        std::vector<window::Cue> cues;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finished_changed;
+    std::deque<Event> events;
+    bool silence = false;
+    bool stopping = false;
+    bool finished = false;
+    std::thread thread;
+
+    void run(const std::function<Bank()>& load);
+};
+
+void SoundPlayer::State::run(const std::function<Bank()>& load)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_cut = true;
+    const Bank bank = load();
+    SoundMix mix(keep_after_end, log);
+    bool open = false;
+    std::optional<std::chrono::steady_clock::time_point> last_attempt;
+    Samples chunk(chunk_samples);
+    auto let_go = [&](const Event& event) {
+        if (log)
+            for (const window::Cue& cue : event.cues) log({ MixEntry::What::Unheard, cue, mix.position() });
+    };
+    auto fresh = [&](std::deque<Event>& waiting) {
+        auto now = clock();
+        std::erase_if(waiting, [&](const Event& event) {
+            if (now - event.at <= stale_after) return false;
+            let_go(event);
+            return true;
+        });
+    };
+
+    for (;;) {
+        std::deque<Event> waiting;
+        bool silence_now = false;
+        {
+            std::unique_lock lock(mutex);
+            auto ready = [this] { return stopping || silence || !events.empty(); };
+            // Idle, the thread sleeps here: no timer, no wake-up until a cue comes, but
+            // for the one that closes the connection after a burst. Playing, it only
+            // looks in passing.
+            if (mix.idle() && open) {
+                if (!wake.wait_for(lock, idle_connection, ready)) {
+                    lock.unlock();
+                    output->close();
+                    open = false;
+                    continue;
+                }
+            } else if (mix.idle()) {
+                wake.wait(lock, ready);
+            }
+            if (stopping) break;
+            waiting.swap(events);
+            silence_now = std::exchange(silence, false);
+        }
+        if (silence_now && !mix.idle()) {
+            if (open) output->flush();
+            mix.stop_all();
+        }
+        fresh(waiting);
+        if (!waiting.empty() && !open && (!last_attempt || clock() - *last_attempt >= retry_after)) {
+            last_attempt = clock();
+            open = output->open();
+            fresh(waiting);
+        }
+        if (!waiting.empty() && open) {
+            // What the server holds is dropped, and mixed again with the new sounds from
+            // where the listener is: they start now, not behind the buffer. Idle, the
+            // mix has ended longer ago than the server holds: it holds only silence.
+            if (mix.idle()) {
+                output->flush();
+            } else {
+                int64_t back = output->unheard();
+                output->flush();
+                mix.rewind(back);
+            }
+            for (const Event& event : waiting)
+                for (const window::Cue& cue : event.cues)
+                    if (auto found = bank.find(window::cue_file(cue)); found != bank.end())
+                        mix.start(cue, found->second);
+        }
+        if (!open)
+            for (const Event& event : waiting) let_go(event);
+        if (!open || mix.idle()) continue;
+        mix.render(chunk.data(), chunk.size());
+        if (!output->write(chunk.data(), chunk.size())) {
+            // The server went away: the next cue tries afresh.
+            output->close();
+            open = false;
+            mix.stop_all();
+        }
     }
-    m_wake.notify_one();
-    if (m_thread.joinable()) m_thread.join();
+    if (open) output->close();
 }
 
-void SoundPlayer::start(std::vector<std::string> files, std::string application_name)
+SoundPlayer::SoundPlayer(std::unique_ptr<SoundOutput> output, SoundMix::Log log, Clock clock)
+    : m_state(std::make_shared<State>())
 {
-    if (m_thread.joinable()) return;
-    m_thread = std::thread([this, files = std::move(files), name = std::move(application_name)]() mutable {
-        run(std::move(files), std::move(name));
+    m_state->output = std::move(output);
+    m_state->log = std::move(log);
+    m_state->clock = std::move(clock);
+}
+
+SoundPlayer::~SoundPlayer()
+{
+    std::unique_lock lock(m_state->mutex);
+    m_state->stopping = true;
+    m_state->wake.notify_one();
+    if (!m_state->thread.joinable()) return;
+    // The thread ends at once, unless the server holds it in a call that does not
+    // return: the game does not wait for that. The thread keeps the state alive.
+    if (m_state->finished_changed.wait_for(lock, exit_wait, [this] { return m_state->finished; })) {
+        lock.unlock();
+        m_state->thread.join();
+    } else {
+        m_state->thread.detach();
+    }
+}
+
+void SoundPlayer::start(std::function<Bank()> load)
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->thread.joinable()) return;
+    m_state->thread = std::thread([state = m_state, load = std::move(load)] {
+        state->run(load);
+        std::lock_guard lock(state->mutex);
+        state->finished = true;
+        state->finished_changed.notify_all();
     });
 }
 
-void SoundPlayer::play(const std::vector<std::string>& files, bool cut)
+void SoundPlayer::play(const std::vector<window::Cue>& cues)
+{
+    if (cues.empty()) return;
+    {
+        std::lock_guard lock(m_state->mutex);
+        // A burst of clicks on a stalled thread must not pile up.
+        constexpr size_t most_waiting = 8;
+        if (m_state->events.size() < most_waiting) m_state->events.push_back({ cues, m_state->clock() });
+    }
+    m_state->wake.notify_one();
+}
+
+void SoundPlayer::silence()
 {
     {
-        std::lock_guard lock(m_mutex);
-        if (cut) {
-            m_queue.clear();
-            m_cut = true;
-        }
-        // A burst of clicks must not pile up minutes of sound.
-        constexpr size_t most_waiting = 6;
-        for (const std::string& file : files)
-            if (m_queue.size() < most_waiting) m_queue.push_back(file);
+        std::lock_guard lock(m_state->mutex);
+        m_state->events.clear();
+        m_state->silence = true;
     }
-    m_wake.notify_one();
+    m_state->wake.notify_one();
 }
 
-SoundPlayer::Next SoundPlayer::next_sound(const Samples*& sound, bool time_out)
+bool SoundPlayer::ended() const
 {
-    std::unique_lock lock(m_mutex);
-    auto ready = [this] { return m_stopping || !m_queue.empty(); };
-    // Idle, the thread sleeps here: no timer, no wake-up until a cue comes, but
-    // for the one that closes the connection after a burst.
-    if (time_out) {
-        if (!m_wake.wait_for(lock, idle_connection, ready)) return Next::Idle;
-    } else {
-        m_wake.wait(lock, ready);
-    }
-    if (m_stopping) return Next::Stop;
-    m_cut = false;
-    auto found = m_sounds.find(m_queue.front());
-    m_queue.pop_front();
-    sound = found == m_sounds.end() || found->second.empty() ? nullptr : &found->second;
-    return Next::Sound;
-}
-
-bool SoundPlayer::cut_requested()
-{
-    std::lock_guard lock(m_mutex);
-    return m_cut;
-}
-
-void SoundPlayer::run(std::vector<std::string> files, std::string application_name)
-{
-    for (const std::string& file : files) m_sounds[file] = decode_wav(read_file(file), sample_rate);
-
-    const pa_sample_spec format { PA_SAMPLE_S16LE, uint32_t(sample_rate), 1 };
-    pa_buffer_attr buffer;
-    buffer.maxlength = uint32_t(-1);
-    buffer.tlength = target_buffer_bytes;
-    buffer.prebuf = uint32_t(-1);
-    buffer.minreq = uint32_t(-1);
-    buffer.fragsize = uint32_t(-1);
-    int error = 0;
-    pa_simple* stream = nullptr;
-    // No server (or no device behind it) leaves the player mute for the session:
-    // requests are taken and dropped, with nothing said on stderr.
-    PulseSimple pulse;
-    bool unreachable = !pulse.open();
-
-    const Samples* sound = nullptr;
-    for (;;) {
-        Next next = next_sound(sound, stream != nullptr);
-        if (next == Next::Stop) break;
-        if (next == Next::Idle) {
-            // Everything written has played by now: the connection goes.
-            pulse.free(stream);
-            stream = nullptr;
-            continue;
-        }
-        if (!sound || unreachable) continue;
-        if (!stream) {
-            // A local server answers within a millisecond or two.
-            stream = pulse.new_stream(nullptr, application_name.c_str(), PA_STREAM_PLAYBACK, nullptr,
-                "Game sounds", &format, nullptr, &buffer, &error);
-            if (!stream) {
-                unreachable = true;
-                continue;
-            }
-        }
-        for (size_t at = 0; at < sound->size(); at += chunk_samples) {
-            if (cut_requested()) {
-                pulse.flush(stream, &error);
-                break;
-            }
-            size_t count = std::min(chunk_samples, sound->size() - at);
-            if (pulse.write(stream, sound->data() + at, count * sizeof(int16_t), &error) < 0) {
-                // The server went away: try afresh with the next sound.
-                pulse.free(stream);
-                stream = nullptr;
-                break;
-            }
-        }
-    }
-    if (stream) pulse.free(stream);
+    std::lock_guard lock(m_state->mutex);
+    return m_state->finished;
 }
 
 } // namespace app

@@ -11,12 +11,20 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -72,6 +80,56 @@ TEST(GameExit, ExitUnloadsTheWindowAndTheGameExitsZero)
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(unloaded);
+}
+
+// A sound server that takes the connection and never says a word: the player,
+// reaching it at the first card's number, is held there; Exit does not wait for it
+// (before, the game lived until the sound library gave up, 29 s later).
+TEST(GameExit, ExitDoesNotWaitForASoundServerThatNeverAnswers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); // sound on, whatever the user chose
+    const std::string socket_path = dir.path().toStdString() + "/silent-server";
+    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    qputenv("PULSE_SERVER", ("unix:" + socket_path).c_str());
+
+    int held = -1;
+    bool clicked = false;
+    std::chrono::steady_clock::time_point exit_clicked;
+    int status = run_game_with([&](engine::FormView& view) {
+        game::GameWindow& window = game_of(view);
+        auto* waiting = new QTimer(&view);
+        QObject::connect(waiting, &QTimer::timeout, [&, waiting] {
+            // The player starts with the first frame; a card's number has it connect.
+            if (!view.first_frame_shown()) return;
+            if (!clicked) window.click(window.Image1(1));
+            clicked = true;
+            pollfd connection { listener, POLLIN, 0 };
+            if (poll(&connection, 1, 0) != 1) return;
+            held = accept(listener, nullptr, nullptr);
+            waiting->stop();
+            exit_clicked = std::chrono::steady_clock::now();
+            window.click(window.Command3());
+        });
+        waiting->start(10);
+    });
+    auto exit_took = std::chrono::steady_clock::now() - exit_clicked;
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(held, 0) << "the player reached the server";
+    // Not a measure of speed: only the difference between now and half a minute.
+    EXPECT_LT(exit_took, std::chrono::seconds(5));
+    RecordProperty(
+        "exit_milliseconds", int(std::chrono::duration_cast<std::chrono::milliseconds>(exit_took).count()));
+    std::printf(
+        "Exit to the game's end: %.1f ms\n", std::chrono::duration<double, std::milli>(exit_took).count());
+    if (held >= 0) close(held);
+    close(listener);
 }
 
 // The error dialog as it was shown.

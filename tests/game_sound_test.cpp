@@ -205,6 +205,38 @@ TEST_F(GameSoundKeys, MWritesOnlyARegularFileAndThroughALinkToOne)
     }
 }
 
+// M is found by its key's place as well: under an Arabic layout the key gives "ة"
+// and still turns sound off; a Latin layout's own letter there is its own; held
+// down, the key toggles once.
+TEST_F(GameSoundKeys, MFollowsTheKeysPlaceAndIgnoresItsRepeats)
+{
+    constexpr quint32 m_place = 58; // the X keyboard's code of the key a US layout calls M
+    struct Case {
+        const char* what;
+        int key;
+        quint32 scan_code;
+        QString text;
+        bool repeat;
+        bool toggles;
+    };
+    const Case cases[] = {
+        { "Arabic layout", 0x629, m_place, QString::fromUtf8("ة"), false, true },
+        { "US layout", Qt::Key_M, m_place, "m", false, true },
+        { "AZERTY's M, elsewhere", Qt::Key_M, 47, "m", false, true },
+        { "AZERTY's comma at M's place", Qt::Key_Comma, m_place, ",", false, false },
+        { "Arabic layout, held", 0x629, m_place, QString::fromUtf8("ة"), true, false },
+        { "M held", Qt::Key_M, m_place, "m", true, false },
+        { "another Arabic letter", 0x643, 47, QString::fromUtf8("ك"), false, false },
+    };
+    for (const Case& c : cases) {
+        app::GameSound sound(view, window.moments, false);
+        const bool before = sound.muted();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.scan_code, 0, 0, c.text, c.repeat);
+        QApplication::sendEvent(&view, &press);
+        EXPECT_EQ(sound.muted() != before, c.toggles) << c.what;
+    }
+}
+
 TEST_F(GameSoundKeys, OtherKeysStillReachTheForm)
 {
     app::GameSound sound(view, window.moments, true);

@@ -67,6 +67,8 @@ std::string cue_file(const Cue& cue)
 
 bool cue_cuts(const Cue& cue) { return cue.kind == Cue::Kind::Say; }
 
+bool cue_stops(const Cue& starting, const Cue& sounding) { return cue_cuts(starting) && cue_cuts(sounding); }
+
 std::vector<Cue> every_cue()
 {
     std::vector<Cue> cues;

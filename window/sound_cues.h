@@ -25,11 +25,18 @@ struct Cue {
 std::string cue_text(const Cue&);
 // The sound file that plays the cue: "ar-4.wav", "en-7.wav", "chime.wav", ...
 std::string cue_file(const Cue&);
-// How a player mixes the cues, the one rule every player follows: a number said
-// cuts the number still speaking (never anything else), so that the child hears
-// the card just turned; every other cue starts at once, over whatever sounds, and
-// runs to its end, so that each is heard as its moment shows.
+// How cues sound together, the one rule of every player (the window's and the
+// page's). Every cue of an event starts at once, when the event's cues arrive, so
+// that each sound comes with what the child sees; they mix. A number said cuts a
+// number still being said, so that the child hears the card just turned, and
+// nothing else: the chime, the whoosh, the shuffle and the fanfares run to their
+// end under whatever comes next, and a number is never cut by them.
+//
+// Whether the cue is a number said, which cuts a number still being said (the
+// page's "say"); any other cue overlays what sounds (the page's "effect").
 bool cue_cuts(const Cue&);
+// Whether `starting` stops `sounding` when it starts; when not, both sound together.
+bool cue_stops(const Cue& starting, const Cue& sounding);
 // Every cue the game can ask for, once each (the sound files there must be).
 std::vector<Cue> every_cue();
 
