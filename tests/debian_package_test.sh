@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# debian_package_test.sh CPACK BUILD_DIR
+# debian_package_test.sh CPACK BUILD_DIR [HARDENED]
 #
 # Builds the Debian package with CPack and checks it as Debian would: lintian
 # must find no error and no warning. Unpacks it into a fresh directory tree with
@@ -11,7 +11,7 @@
 # platform: it must draw its first frame and still be running two seconds
 # later, without a crash, a run-time error or a missing font.
 set -euo pipefail
-cpack_command=$1 build=$2
+cpack_command=$1 build=$2 hardened=${3:-1}
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -66,11 +66,14 @@ done
 dynamic=$(readelf -d "$game") segments=$(readelf -lW "$game") sections=$(readelf -SW "$game")
 symbols=$(readelf --dyn-syms -W "$game")
 if grep -E 'R(UN)?PATH' <<<"$dynamic"; then fail "the installed game carries a run path"; fi
-# Hardened and stripped as Debian's programs are (lintian only informs of these).
-grep -q BIND_NOW <<<"$dynamic" || fail "the game's relocations are not bound at load (-z now)"
-grep -q GNU_RELRO <<<"$segments" || fail "the game has no read-only relocations (-z relro)"
-grep -q ' __stack_chk_fail@' <<<"$symbols" || fail "the game has no stack protector"
-grep -qE ' __[a-z0-9_]+_chk@' <<<"$symbols" || fail "the game uses no fortified function"
+# Hardened and stripped as Debian's programs are (lintian only informs of these),
+# when the build uses Debian's flags (a Debug build, the sanitizers', goes without).
+if [ "$hardened" = 1 ]; then
+    grep -q BIND_NOW <<<"$dynamic" || fail "the game's relocations are not bound at load (-z now)"
+    grep -q GNU_RELRO <<<"$segments" || fail "the game has no read-only relocations (-z relro)"
+    grep -q ' __stack_chk_fail@' <<<"$symbols" || fail "the game has no stack protector"
+    grep -qE ' __[a-z0-9_]+_chk@' <<<"$symbols" || fail "the game uses no fortified function"
+fi
 if grep -E ' \.comment | \.note ' <<<"$sections"; then fail "the game keeps .comment or .note"; fi
 
 # The desktop entry starts the program where the package puts it, and sits in one
