@@ -6,6 +6,7 @@
 #include <app/missing_faces.h>
 #include <engine/qt/form_accessibility.h>
 #include <engine/qt/form_view.h>
+#include <engine/qt/prerendered.h>
 #include <engine/qt/qt_clock.h>
 #include <game/game_window.h>
 #include <window/narration.h>
@@ -103,6 +104,11 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
     view.fit_to_screen();
     mark_first_frame(view);
     report_missing_caption_faces(view);
+    // The carried pack's large pictures are checked once the first frame shows; a
+    // damaged one is never drawn again, and the window is drawn live.
+    view.after_first_frame([&view] {
+        if (!engine::prerendered::check_the_rest()) view.update();
+    });
     if (before_show) before_show(view);
     if (full_screen)
         view.set_full_screen(true);

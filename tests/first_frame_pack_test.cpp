@@ -203,7 +203,6 @@ TEST_F(FirstFramePack, DamagedPackCarriesNothingWrong)
         const char* what;
         std::vector<unsigned char> bytes;
         bool keeps_nothing = false; // no record of it can be read (else: not the changed caption)
-        bool drawing_only = false; // nothing to say of what it carries once drawn
     };
     auto changed = [&](size_t at, uint8_t by) {
         std::vector<unsigned char> bytes = whole;
@@ -230,10 +229,10 @@ TEST_F(FirstFramePack, DamagedPackCarriesNothingWrong)
         { "a caption's format out of range", format_set(1000), true },
         { "a caption's format negative", format_set(-1), true },
         { "a byte of the index changed", changed(format + 24, 0x80), true },
-        // Pixels are checked as they are first drawn: a damaged record that is drawn
-        // drops the whole pack, one that is not never shows.
-        { "a byte of the pixels changed", changed(whole.size() / 2, 0x01), true, true },
-        { "its last byte changed", changed(whole.size() - 1, 0x10), true, true },
+        // Pixels are checked as they are first drawn, the large pictures' once the
+        // first frame shows: either way a damaged record drops the whole pack.
+        { "a byte of the pixels changed", changed(whole.size() / 2, 0x01), true },
+        { "its last byte changed", changed(whole.size() - 1, 0x10), true },
         { "the pixels changed throughout",
             [&] {
                 auto bytes = whole;
@@ -268,9 +267,13 @@ TEST_F(FirstFramePack, DamagedPackCarriesNothingWrong)
         AlignedBytes bytes(c.bytes);
         engine::prerendered::use_pack(bytes.data.get(), bytes.size);
         engine::reset_decoded_pictures();
+        // The first frame draws the large pictures before they are checked, as the
+        // game does; the check that follows it leaves nothing damaged to draw.
+        engine::render_form(window);
+        engine::prerendered::check_the_rest();
+        engine::reset_decoded_pictures();
         EXPECT_LE(largest_difference(live, engine::render_form(window)), 2) << c.what;
         auto count = engine::prerendered::carried_count();
-        if (c.drawing_only) continue;
         if (c.keeps_nothing) {
             EXPECT_EQ(count.pictures + count.captions + count.fitted_sizes + count.own_sizes, 0) << c.what;
         } else {

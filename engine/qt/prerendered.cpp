@@ -19,10 +19,10 @@ namespace {
     // where its pixels lie and their own digest; then the pixels, each on a 16-byte
     // boundary of the pack (which itself starts on one). A pack whose index does
     // not match its digest carries nothing; the pixels are checked as they are
-    // first used (checking them all at start would make the whole pack resident),
-    // and a record whose pixels do not match its digest is never drawn and drops the
-    // whole pack from then on. A wrong word could make any pixel or format, and
-    // drawing from it could read anywhere.
+    // first used, but for the large pictures, checked once the first frame shows
+    // (checking them all at start would make the whole pack resident), and a record
+    // whose pixels do not match its digest drops the whole pack from then on. A wrong word could make any
+    // pixel or format, and drawing from it could read anywhere.
     enum class Kind : uint32_t { Picture = 1, OwnSize = 2, FittedSize = 3, Caption = 4 };
     constexpr char magic[4] = { 'M', 'V', 'P', '4' };
     // Where the digest lies: after the magic and the pixels' start.
@@ -238,16 +238,25 @@ namespace {
 
     // Whether a record's pixels may be drawn: they match their digest. A record that
     // does not shows the pack damaged, and the pack is dropped whole.
+    bool matches(const Pixels& pixels)
+    {
+        return pixels.checked
+            || (pixels.checked
+                = pixels_digest(pixels.data, size_t(pixels.bytes_per_line) * size_t(pixels.height))
+                    == pixels.digest);
+    }
+
+    // A large picture (the board's theme, the background) is drawn only where it
+    // shows, and reading it whole to check it would make all of it resident before
+    // the first frame: it is checked once that frame is shown (check_the_rest).
+    constexpr size_t checked_later = 256 * 1024;
+
     bool usable(const Pixels& pixels)
     {
-        if (pixels.checked) return true;
-        if (pixels_digest(pixels.data, size_t(pixels.bytes_per_line) * size_t(pixels.height))
-            != pixels.digest) {
-            carried() = Pack();
-            return false;
-        }
-        pixels.checked = true;
-        return true;
+        if (size_t(pixels.bytes_per_line) * size_t(pixels.height) > checked_later) return true;
+        if (matches(pixels)) return true;
+        carried() = Pack();
+        return false;
     }
 
     const Pixels* usable_picture(const std::string& file, QSize size)
@@ -287,6 +296,18 @@ std::optional<CaptionLayer> caption(const QString& key)
     auto found = carried().captions.constFind(key);
     if (found == carried().captions.constEnd() || !usable(*found)) return std::nullopt;
     return CaptionLayer { image_of(*found), found->offset };
+}
+
+bool check_the_rest()
+{
+    const Pack& pack = carried();
+    for (const auto* records : { &pack.pictures, &pack.captions })
+        for (const Pixels& pixels : *records)
+            if (!matches(pixels)) {
+                carried() = Pack();
+                return false;
+            }
+    return true;
 }
 
 CarriedCount carried_count()

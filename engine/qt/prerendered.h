@@ -30,6 +30,11 @@ void use_pack(const unsigned char* data, size_t size);
 // own place read as zeros. Each record's pixels carry a digest of their own,
 // checked when they are first drawn.
 uint64_t pack_digest(const unsigned char* data, size_t size);
+// Checks the pixels not yet checked (the large pictures, which the first frame
+// draws before they are checked, only where they show). False, and the pack
+// carries nothing from then on, if any is damaged: the window is then to be drawn
+// again, live.
+bool check_the_rest();
 
 // A picture decoded at `size` (an invalid size: its own size), read in place.
 std::optional<QImage> picture(const std::string& file, QSize size);
