@@ -5,20 +5,12 @@
 // whoever shows the window reads them. Nothing here changes what the window does.
 #pragma once
 
-#include <engine/property.h>
-
 #include <functional>
-#include <span>
 #include <string>
-#include <utility>
 
 namespace engine {
 
 class Control;
-class Form;
-
-// One property of one control whose value changed.
-using Change = std::pair<const Control*, Property>;
 
 struct Narration {
     // The title read as words; empty reads the caption as it stands.

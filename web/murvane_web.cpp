@@ -100,11 +100,18 @@ constexpr size_t longest_key_name = 16;
 constexpr engine::Millis longest_advance = 1000;
 std::string frame_text;
 
+// What a list holds, one a line, into `text` (which lives until the next call),
+// and the list emptied: the page takes it once.
+template<typename Lines> const char* take_lines(Lines& lines, std::string& text)
+{
+    text.clear();
+    for (const std::string& line : lines) text += line + '\n';
+    lines.clear();
+    return text.c_str();
+}
+
 // The page measures in pixels of the client area, the window in twips.
 float twips(double pixels) { return static_cast<float>(pixels * engine::twips_per_pixel); }
-
-void append_string(std::string& out, std::string_view text) { engine::append_json_string(out, text); }
-void append_number(std::string& out, double value) { engine::append_json_number(out, value); }
 
 const char* kind_name(engine::ControlClass kind)
 {
@@ -129,26 +136,26 @@ void append_control(std::string& out, const engine::Form& form, const engine::Co
     out += "{\"kind\":\"";
     out += kind_name(control.control_class());
     out += "\",\"name\":";
-    append_string(out, control.member_name());
+    engine::append_json_string(out, control.member_name());
     out += ",\"box\":[";
-    append_number(out, box.left / engine::twips_per_pixel);
+    engine::append_json_number(out, box.left / engine::twips_per_pixel);
     out += ',';
-    append_number(out, box.top / engine::twips_per_pixel);
+    engine::append_json_number(out, box.top / engine::twips_per_pixel);
     out += ',';
-    append_number(out, box.width / engine::twips_per_pixel);
+    engine::append_json_number(out, box.width / engine::twips_per_pixel);
     out += ',';
-    append_number(out, box.height / engine::twips_per_pixel);
+    engine::append_json_number(out, box.height / engine::twips_per_pixel);
     out += ']';
     if (form.focus_frame() == &control) out += ",\"focus\":true";
     if (form.pressed() == &control) out += ",\"pressed\":true";
     if (form.cursor() == &control) out += ",\"cursor\":true";
     if (auto* image = dynamic_cast<const engine::Image*>(&control)) {
         out += ",\"picture\":";
-        append_string(out, engine::picture_file(image->picture()));
+        engine::append_json_string(out, engine::picture_file(image->picture()));
     }
     if (auto* captioned = dynamic_cast<const engine::CaptionedControl*>(&control)) {
         out += ",\"caption\":";
-        append_string(out, captioned->caption());
+        engine::append_json_string(out, captioned->caption());
     }
     if (auto* option = dynamic_cast<const engine::OptionButton*>(&control))
         out += std::string(",\"value\":") + (option->value() ? "true" : "false");
@@ -252,24 +259,16 @@ EMSCRIPTEN_KEEPALIVE int murvane_take_change()
 // for a sound that plays at once over whatever sounds.
 EMSCRIPTEN_KEEPALIVE const char* murvane_take_sounds()
 {
-    static std::string files;
-    files.clear();
-    if (!session) return "";
-    for (const std::string& file : session->sounds) files += file + "\n";
-    session->sounds.clear();
-    return files.c_str();
+    static std::string text;
+    return session ? take_lines(session->sounds, text) : "";
 }
 
 // The moments of play since the last call, one JSON object a line, in order (the
 // latest 64 when the page has not asked for a while).
 EMSCRIPTEN_KEEPALIVE const char* murvane_take_moments()
 {
-    static std::string lines;
-    lines.clear();
-    if (!session) return "";
-    for (const std::string& moment : session->moments) lines += moment + "\n";
-    session->moments.clear();
-    return lines.c_str();
+    static std::string text;
+    return session ? take_lines(session->moments, text) : "";
 }
 
 // Every sound file the game can ask for, one a line: the page fetches them all.
@@ -296,10 +295,10 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_frame()
     out = engine::frame_json(engine::describe_frame(form));
     out.pop_back(); // the description's closing brace: the window's state follows
     out += ",\"caption\":";
-    append_string(out, form.caption);
+    engine::append_json_string(out, form.caption);
     if (const auto& failure = form.failure()) {
         out += ",\"state\":\"failed\",\"report\":";
-        append_string(out, failure->report());
+        engine::append_json_string(out, failure->report());
     } else {
         out += form.unloaded() ? ",\"state\":\"unloaded\"" : ",\"state\":\"running\"";
     }

@@ -265,9 +265,9 @@ namespace {
             return QAccessible::accessibleInterface(id);
         }
 
-        void note(Control& control, Property property)
+        // Something a screen reader shows changed: told once the event has run.
+        void note()
         {
-            m_changes.push_back({ &control, property });
             if (m_flush_pending) return;
             m_flush_pending = true;
             // Once the event has run to its end, not in the middle of a handler.
@@ -279,7 +279,6 @@ namespace {
         void flush()
         {
             m_flush_pending = false;
-            m_changes.clear();
             QStringList said;
             for (Control* control : every_control()) {
                 QAccessibleInterface* iface = interface_of(*control);
@@ -367,7 +366,6 @@ namespace {
         mutable std::map<Control*, QAccessible::Id> m_ids;
         QAccessible::Id m_announcer_id = 0;
         std::map<Control*, Shown> m_shown;
-        std::vector<Change> m_changes;
         bool m_flush_pending = false;
     };
 
@@ -420,9 +418,8 @@ namespace {
                 m_listener = m_form.add_listener({
                     .focus_moved = [this](Control* control) { announce_focus(&m_view, control); },
                     .changed =
-                        [this](Control& control, Property property) {
-                            if (FormAccessible* form = form_accessible(&m_view))
-                                form->note(control, property);
+                        [this](Control&, Property) {
+                            if (FormAccessible* form = form_accessible(&m_view)) form->note();
                         },
                 });
             } else if (event->type() == QEvent::FocusIn) {
