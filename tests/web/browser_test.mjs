@@ -591,6 +591,96 @@ test('after one visit the game starts and plays with the network gone', async ()
   await page.close();
 });
 
+// -- A phone held upright, then turned: the upright arrangement (web/arrangement.js)
+// shows the cards across the width and the controls as large rows; taps reach what
+// they land on through it, and turning the phone keeps the round.
+const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Every caption drawn, with its size on the screen in CSS pixels.
+function recordCaptions() {
+  window.captionsDrawn = [];
+  const fillText = CanvasRenderingContext2D.prototype.fillText;
+  CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+    const pixels = Number(/(\d+(?:\.\d+)?)px/.exec(this.font)[1]);
+    window.captionsDrawn.push({ text, pixels: (pixels * this.getTransform().d) / devicePixelRatio });
+    return fillText.call(this, text, ...rest);
+  };
+}
+
+test('a phone held upright: large cards and rows, taps through the arrangement, turned and back with the round kept', async () => {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  watchConsole(page);
+  await page.evaluateOnNewDocument(recordCaptions);
+  await openGame(page, server.url);
+  const arrangement = () => page.evaluate(() => window.murvane.arrangement());
+  const screenBox = async (name) => page.evaluate((box) => window.murvane.screenBoxOf(box), controlIn(await frameOf(page), name).box);
+  const middle = (box) => [box.left + box.width / 2, box.top + box.height / 2];
+  assert.equal(await arrangement(), 'upright');
+
+  // Sizes: today's whole window shows a card 35 pixels wide here.
+  const todays = 93 * (360 / 954);
+  for (const n of [1, 10, 11, 20]) {
+    const card = await screenBox(`Image1(${n})`);
+    assert.ok(card.width >= 64 && card.width >= 1.8 * todays, `card ${n} is ${card.width.toFixed(1)} wide`);
+  }
+  for (const name of ['Option1', 'Option10', 'Image3(8)', 'Command1', 'Command3']) {
+    const box = await screenBox(name);
+    assert.ok(box.height >= 44, `${name} is ${box.height.toFixed(1)} tall`);
+  }
+  const frame = await frameOf(page);
+  const optionCaptions = new Set(frame.controls.filter((c) => /^Option/.test(c.name)).map((c) => c.caption));
+  const drawn = await page.evaluate(() => window.captionsDrawn.slice(-400));
+  for (const text of optionCaptions) {
+    const sizes = drawn.filter((caption) => caption.text === text).map((caption) => caption.pixels);
+    assert.ok(sizes.length > 0 && Math.min(...sizes) >= 16, `"${text}" drawn at ${sizes.join(', ')} px`);
+  }
+  assert.ok(drawn.filter((caption) => /اعادة|خروج/.test(caption.text)).every((caption) => caption.pixels >= 16), 'Replay and Exit at 16 px or more');
+
+  // A tap on an option chooses it; a tap on a card turns that card, drawn where it was tapped.
+  await page.touchscreen.tap(...middle(await screenBox('Option5')));
+  assert.equal(controlIn(await frameOf(page), 'Option5').value, true);
+  const card = await screenBox('Image1(7)');
+  const [cx, cy] = middle(card);
+  const canvasPixel = async () => pixelAt(page, cx * phone.deviceScaleFactor, cy * phone.deviceScaleFactor);
+  const faceDown = await canvasPixel();
+  const back = controlIn(await frameOf(page), 'Image1(7)').picture;
+  await page.touchscreen.tap(cx, cy);
+  let now = await frameOf(page);
+  const face = controlIn(now, 'Image1(7)').picture;
+  assert.notEqual(face, back, 'the card tapped turned');
+  assert.equal(now.controls.filter((c) => /^Image1\(/.test(c.name) && c.picture !== back).length, 1, 'and only that card');
+  assert.notDeepEqual(await canvasPixel(), faceDown, 'the card turned where it was tapped');
+
+  // Turned to landscape: the whole window as on the desktop, the card still face up;
+  // and back upright.
+  await page.setViewport({ ...phone, width: 740, height: 360 });
+  await page.waitForFunction(() => window.murvane.arrangement() === 'wide');
+  const size = await page.$eval('#board', (canvas) => [canvas.getBoundingClientRect().width, canvas.getBoundingClientRect().height]);
+  assert.deepEqual(size, [Math.floor(954 * (360 / 607)), 360]);
+  now = await frameOf(page);
+  assert.equal(controlIn(now, 'Image1(7)').picture, face, 'the card is still face up');
+  assert.equal(controlIn(now, 'Option5').value, true, 'the set chosen is still chosen');
+  await page.setViewport(phone);
+  await page.waitForFunction(() => window.murvane.arrangement() === 'upright');
+  assert.equal(controlIn(await frameOf(page), 'Image1(7)').picture, face);
+  // The card tapped again in the upright arrangement after the turn still answers there.
+  await page.touchscreen.tap(...middle(await screenBox('Image1(8)')));
+  assert.notEqual(controlIn(await frameOf(page), 'Image1(8)').picture, back);
+  await page.close();
+});
+
+// The board of a phone: a tap between the parts of the window presses nothing, and a
+// slide from a card onto the wood cancels the press as on the desktop.
+test('upright, a tap on no part of the window presses nothing', async () => {
+  const page = await newGamePage(phone);
+  const before = await frameOf(page);
+  await page.touchscreen.tap(2, 2); // the wood above the board
+  const after = await frameOf(page);
+  assert.deepEqual(after.controls.map((c) => c.picture), before.controls.map((c) => c.picture));
+  await page.close();
+});
+
 test('the console shows no error', () => {
   assert.deepEqual(consoleErrors, []);
 });
