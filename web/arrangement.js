@@ -174,7 +174,7 @@ const murvaneArrangement = (() => {
   // five 44-pixel rows, the right-hand one first as the page reads, each with its
   // stars beside it; the card backs in a row; the swatches with the green corner;
   // Exit, the credit and Replay.
-  const rows = { gap: 4, option: 44, optionPitch: 45, backs: 47, swatches: 44, bar: 46 };
+  const rows = { gap: 4, option: 44, optionPitch: 45, backs: 47, swatches: 44, bar: 48 };
   const controlsHeight = rows.gap + 5 * rows.optionPitch - 1 + rows.gap + rows.backs + rows.gap + rows.swatches + rows.gap + rows.bar + rows.gap;
 
   function upright(viewportWidth, viewportHeight) {

@@ -635,7 +635,8 @@ test('a phone held upright: large cards and rows, taps through the arrangement, 
     const sizes = drawn.filter((caption) => caption.text === text).map((caption) => caption.pixels);
     assert.ok(sizes.length > 0 && Math.min(...sizes) >= 16, `"${text}" drawn at ${sizes.join(', ')} px`);
   }
-  assert.ok(drawn.filter((caption) => /اعادة|خروج/.test(caption.text)).every((caption) => caption.pixels >= 16), 'Replay and Exit at 16 px or more');
+  const buttons = drawn.filter((caption) => /اعادة|خروج/.test(caption.text)).map((caption) => caption.pixels);
+  assert.ok(buttons.length > 0 && Math.min(...buttons) >= 16, `Replay and Exit drawn at ${buttons.join(', ')} px`);
 
   // A tap on an option chooses it; a tap on a card turns that card, drawn where it was tapped.
   await page.touchscreen.tap(...middle(await screenBox('Option5')));

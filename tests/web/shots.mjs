@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shots of the page for the README: phones and a tablet held upright, the tablet
-// turned, each with a card face up, as JPEG files named web-WxH-Rx.jpg.
+// turned, each with a card face up (on the first phone after a round won, its
+// star beside the set), as JPEG files named web-WxH-Rx.jpg.
 // usage: node shots.mjs SITE_FOLDER OUT_FOLDER
 import { join } from 'node:path';
 import { launchChromium, openGame, serve } from './site.mjs';
@@ -14,14 +15,24 @@ try {
     const page = await browser.newPage();
     await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
     await openGame(page, server.url);
-    const card = await page.evaluate(() => {
-      const box = window.murvane.screenBoxOf(window.murvane.frame().controls.find((c) => c.name === 'Image1(4)').box);
+    const tap = async (name) => page.touchscreen.tap(...await page.evaluate((name) => {
+      const box = window.murvane.screenBoxOf(window.murvane.frame().controls.find((c) => c.name === name).box);
       return [box.left + box.width / 2, box.top + box.height / 2];
-    });
-    await page.touchscreen.tap(...card);
+    }, name));
+    if (width === screens[0][0]) {
+      // The first deal's pairs are cards n and n + 10; each leaves at the next tick.
+      for (let n = 1; n <= 10; ++n) {
+        await tap(`Image1(${n})`);
+        await tap(`Image1(${n + 10})`);
+        if (n < 10) await page.waitForFunction((name) => !window.murvane.frame().controls.some((c) => c.name === name), {}, `Image1(${n})`);
+      }
+      // The last pair deals the board again, and the set wins its star.
+      await page.waitForFunction(() => window.murvane.frame().controls.some((c) => c.name === 'Image12(0)'));
+    }
+    await tap('Image1(4)');
     await new Promise((resolve) => setTimeout(resolve, 300));
     const file = join(out, `web-${width}x${height}-${ratio}x.jpg`);
-    await page.screenshot({ path: file, type: 'jpeg', quality: 72 });
+    await page.screenshot({ path: file, type: 'jpeg', quality: 60 });
     console.log(file, await page.evaluate(() => window.murvane.arrangement()));
     await page.close();
   }
