@@ -209,9 +209,10 @@ const murvaneArrangement = (() => {
     const swatchScale = (rows.swatches * k) / parts.swatches[3];
     const swatches = [left, y, parts.swatches[2] * swatchScale, rows.swatches * k];
     regions.push(region(parts.swatches, swatches));
+    // The corner fills the rest of the row, a little more squeezed across than down
+    // (it is plain green): what the page lays over it gets the row's whole height.
     const cornerRoom = inner - swatches[2] - rows.gap * k;
-    const cornerScale = Math.min(cornerRoom / parts.corner[2], (rows.swatches * k) / parts.corner[3]);
-    regions.push(region(parts.corner, placed(parts.corner, cornerScale, left + inner - cornerRoom / 2, y + (rows.swatches * k) / 2)));
+    regions.push(region(parts.corner, [left + inner - cornerRoom, y, cornerRoom, rows.swatches * k]));
     y += (rows.swatches + rows.gap) * k;
 
     const buttonScale = (rows.bar * k) / parts.exit[3];

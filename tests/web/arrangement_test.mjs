@@ -97,6 +97,9 @@ test('upright: cards at least 64 pixels wide and on phones 1.8 times as wide as 
       const box = arrangement.screenBoxOf(controlIn(name).box);
       assert.ok(box.height >= 44 && box.width >= 24, `${width} × ${height}: ${name} is ${box.width} × ${box.height}`);
     }
+    // The green corner right of the frame, where the page lays what it adds.
+    const corner = arrangement.screenBoxOf([778, 0, 176, 72]);
+    assert.ok(corner.width >= 44 && corner.height >= 44, `${width} × ${height}: the corner is ${corner.width} × ${corner.height}`);
     const swatch = arrangement.screenBoxOf(controlIn('Command4(0)').box);
     assert.ok(swatch.width >= 36 && swatch.height >= 36, `${width} × ${height}: a swatch is ${swatch.width} × ${swatch.height}`);
   }
