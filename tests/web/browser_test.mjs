@@ -6,8 +6,8 @@
 // events (one of them touch), a press shown pressed and cancelled, the pointer's
 // hand, a card back, a theme and a set chosen, the keyboard reaching Replay and
 // turning a card, Exit, the sound of a turned card and M, the sounds as they play
-// (mixed, on time, the first tap heard, M by its place and once when held), and a
-// start with the network gone.
+// (mixed, on time, the first tap heard, M by its place and once when held), a
+// start with the network gone, and a phone held upright and turned.
 // usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER]
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -671,14 +671,19 @@ test('a phone held upright: large cards and rows, taps through the arrangement, 
   await page.close();
 });
 
-// The board of a phone: a tap between the parts of the window presses nothing, and a
-// slide from a card onto the wood cancels the press as on the desktop.
-test('upright, a tap on no part of the window presses nothing', async () => {
+// Upright, the screen between the window's parts is no part of it: a tap there
+// presses nothing, and a press on a card let go there clicks nothing.
+test('upright, a tap beside the parts presses nothing, and a press slid off a card onto it is cancelled', async () => {
   const page = await newGamePage(phone);
-  const before = await frameOf(page);
+  const pictures = async () => (await frameOf(page)).controls.map((c) => c.picture);
+  const before = await pictures();
   await page.touchscreen.tap(2, 2); // the wood above the board
-  const after = await frameOf(page);
-  assert.deepEqual(after.controls.map((c) => c.picture), before.controls.map((c) => c.picture));
+  const card = await page.evaluate((box) => window.murvane.screenBoxOf(box), controlIn(await frameOf(page), 'Image1(1)').box);
+  await page.touchscreen.touchStart(card.left + card.width / 2, card.top + card.height / 2);
+  assert.equal(controlIn(await frameOf(page), 'Image1(1)').pressed, true, 'the card shows pressed');
+  await page.touchscreen.touchMove(2, 2);
+  await page.touchscreen.touchEnd();
+  assert.deepEqual(await pictures(), before, 'every card still face down');
   await page.close();
 });
 
