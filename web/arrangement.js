@@ -172,8 +172,9 @@ const murvaneArrangement = (() => {
   // Upright: the board across the width, then (in CSS pixels at a 360-pixel-wide
   // screen, all of them growing with a larger one) the options in two columns of
   // five 44-pixel rows, the right-hand one first as the page reads, each with its
-  // stars beside it; the card backs in a row; the swatches with the green corner;
-  // Exit, the credit and Replay.
+  // stars small in its corner; the card backs in a row, the top of their column at
+  // the right; the swatches with the green corner; Exit, the credit and Replay.
+  // Whatever height is left over is shared above and below.
   const rows = { gap: 4, option: 44, optionPitch: 45, backs: 47, swatches: 44, bar: 48 };
   const controlsHeight = rows.gap + 5 * rows.optionPitch - 1 + rows.gap + rows.backs + rows.gap + rows.swatches + rows.gap + rows.bar + rows.gap;
 
