@@ -147,9 +147,30 @@
     context.setTransform(pixelWidth / frame.width, 0, 0, pixelHeight / frame.height, 0, 0);
   }
 
+  // Where a box of the window (design pixels: x, y, width, height) lies in the
+  // viewport, in CSS pixels, as the canvas shows it now.
+  function screenBoxOf([x, y, w, h]) {
+    const box = canvas.getBoundingClientRect();
+    const across = box.width / frame.width, down = box.height / frame.height;
+    return { left: box.left + x * across, top: box.top + y * down, width: w * across, height: h * down };
+  }
+
+  // The speaker button sits on the green ground right of the wooden frame, at the
+  // top: the same box as the desktop's (app/sound_button.h).
+  const soundCorner = [874, 14, 64, 64];
+  const soundButton = document.getElementById('sound');
+  function placeSoundButton() {
+    soundButton.hidden = canvas.hidden || !ready;
+    if (soundButton.hidden) return;
+    const { left, top, width, height } = screenBoxOf(soundCorner);
+    Object.assign(soundButton.style, { left: left + 'px', top: top + 'px', width: width + 'px', height: height + 'px' });
+  }
+  const showSound = (quiet) => soundButton.setAttribute('aria-pressed', quiet ? 'false' : 'true');
+
   function draw() {
     if (!ready || !frame || frame.state !== 'running') return;
     fitToViewport();
+    placeSoundButton();
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = 'high';
     const groupSizes = [];
@@ -161,6 +182,7 @@
     canvas.hidden = screen !== canvas;
     closedScreen.hidden = screen !== closedScreen;
     failedScreen.hidden = screen !== failedScreen;
+    placeSoundButton();
     if (screen === canvas) canvas.focus();
   }
 
@@ -348,25 +370,41 @@
     act(() => core.key(name));
   });
 
-  // M turns sound off and on, said briefly over the window as on the desktop. The
-  // key is known by its place, not its letter, so that it works under any layout
-  // (an Arabic one gives "ة" there), or by its letter where the keyboard tells no
-  // place (some on-screen ones); held down, it turns sound off or on once.
+  // M and the speaker button turn sound off and on, said briefly over the window
+  // as on the desktop; the button shows which it is, in every tab as it follows.
   const notice = document.getElementById('notice');
   let noticeTimer = 0;
-  document.addEventListener('keydown', (event) => {
-    if (!running || event.altKey || event.ctrlKey || event.metaKey) return;
-    if (event.code ? event.code !== 'KeyM' : event.key.toLowerCase() !== 'm') return;
-    event.preventDefault();
-    if (event.repeat) return;
+  function toggleSound() {
     murvaneSound.setMuted(!murvaneSound.muted());
     notice.textContent = murvaneSound.muted() ? 'Sound off / الصوت مكتوم' : 'Sound on / الصوت مسموع';
     notice.hidden = false;
     clearTimeout(noticeTimer);
     noticeTimer = setTimeout(() => { notice.hidden = true; }, 1500);
+  }
+  showSound(murvaneSound.muted());
+  murvaneSound.onChange(showSound);
+
+  // The key is known by its place, not its letter, so that it works under any
+  // layout (an Arabic one gives "ة" there), or by its letter where the keyboard
+  // tells no place (some on-screen ones); held down, it turns sound off or on once.
+  document.addEventListener('keydown', (event) => {
+    if (!running || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (event.code ? event.code !== 'KeyM' : event.key.toLowerCase() !== 'm') return;
+    event.preventDefault();
+    if (event.repeat) return;
+    toggleSound();
   });
 
-  window.addEventListener('resize', () => draw());
+  // The button answers a press and release on it (a click, a tap, or a screen
+  // reader's press); pressing it takes no focus from the board, so the keys stay
+  // the game's.
+  soundButton.addEventListener('pointerdown', (event) => event.preventDefault());
+  soundButton.addEventListener('mousedown', (event) => event.preventDefault());
+  soundButton.addEventListener('click', () => {
+    if (running) toggleSound();
+  });
+
+  window.addEventListener('resize', () => { draw(); placeSoundButton(); });
   window.addEventListener('error', (event) => { if (core) fail(String(event.message)); });
 
   // Playing again starts a new window; a second press while it starts is ignored,
@@ -407,5 +445,6 @@
   let wasmBytes = () => 0;
   window.murvane = {
     frame: () => frame, wasmBytes: () => wasmBytes(), carriedAsStarted: () => carriedAsStarted, moments: () => [...heard],
+    screenBoxOf,
   };
 })();
