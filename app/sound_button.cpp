@@ -10,10 +10,11 @@ namespace app {
 namespace {
 
     // The drawing is laid out on a 64 × 64 grid and scaled to the button's size,
-    // which follows the window's scale; Qt draws it at the screen's density.
+    // which follows the window's scale; Qt draws it at the screen's density. The
+    // page draws the same on the same grid (web/index.html.in, murvane.css).
     constexpr qreal grid = 64;
 
-    const QColor ink(0x26, 0x32, 0x38);
+    const QColor ink(0x26, 0x32, 0x38), quiet_ink(0x7b, 0x8a, 0x91);
     const QColor on_face(0xff, 0xf6, 0xd0), on_ring(0xf0, 0xa0, 0x20);
     const QColor off_face(0xec, 0xec, 0xec), off_ring(0x8a, 0x8a, 0x8a);
     const QColor cross(0xd3, 0x2f, 0x2f);
@@ -102,8 +103,8 @@ void SoundButton::paintEvent(QPaintEvent*)
     speaker.lineTo(32, 48);
     speaker.lineTo(21, 39);
     speaker.closeSubpath();
-    painter.setPen(QPen(on ? ink : ink.lighter(160), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(on ? ink : ink.lighter(160));
+    painter.setPen(QPen(on ? ink : quiet_ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(on ? ink : quiet_ink);
     painter.drawPath(speaker.simplified());
 
     painter.setBrush(Qt::NoBrush);
