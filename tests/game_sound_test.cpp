@@ -95,7 +95,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
 
-    // The window's top right: the sound button and the notice under it.
+    // The window's top right: the sound button and the notice beside it.
     QImage corner() { return view.grab(QRect(view.width() - 300, 0, 300, 140)).toImage(); }
 
     game::GameWindow window;

@@ -290,11 +290,19 @@ QRect FormView::notice_box() const
     QFontMetrics metrics(notice_font());
     QSize size = metrics.size(0, m_notice) + QSize(32, 16);
     QRect box(QPoint(width() - size.width() - 12, 12), size);
-    // Below whatever of the front end's own sits in that corner (the sound button),
-    // which would otherwise cover it.
-    for (auto [extra, design] : m_extras)
-        if (!extra->isHidden() && extra->geometry().intersects(box))
-            box.moveTop(extra->geometry().bottom() + 9);
+    // Beside whatever of the front end's own sits in that corner (the sound button),
+    // which would otherwise cover it: to its left, or below it where the window is
+    // too narrow for that.
+    for (auto [extra, design] : m_extras) {
+        const QRect taken = extra->geometry();
+        if (extra->isHidden() || !taken.intersects(box)) continue;
+        if (taken.left() - 8 - box.width() >= 0) {
+            box.moveRight(taken.left() - 9);
+            box.moveTop(std::max(box.top(), taken.center().y() - box.height() / 2));
+        } else {
+            box.moveTop(taken.bottom() + 9);
+        }
+    }
     return box;
 }
 
