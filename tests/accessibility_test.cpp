@@ -5,6 +5,7 @@
 // and focused, and what changes in play is told.
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QPushButton>
 
 #include "shown_game_window.h"
 
@@ -265,6 +266,38 @@ TEST_F(AccessibilityInPlay, APairFoundAndAStarWonAreSaidAndTheStarsShowOnTheOpti
         EXPECT_EQ(child_for(window.Option2())->text(QAccessible::Description), stars[0]);
         EXPECT_EQ(root->childCount(), 18 + 20 + 10 + 1);
     }
+}
+
+// A widget the front end puts on the window (the game's sound button) is one more
+// child, after the controls and before the notification: the controls keep their
+// order, and the widget is found where it lies and pressed through its own interface.
+TEST_F(Accessibility, TheFrontEndsOwnWidgetComesAfterTheControls)
+{
+    std::vector<QAccessibleInterface*> before;
+    for (int i = 0; i < root->childCount(); ++i) before.push_back(root->child(i));
+
+    auto* extra = new QPushButton(QString::fromUtf8("Extra / إضافي"));
+    int pressed = 0;
+    QObject::connect(extra, &QPushButton::clicked, [&] { ++pressed; });
+    view.add_extra(extra, QRect(874, 14, 64, 64));
+    EXPECT_EQ(extra->geometry(), QRect(874, 14, 64, 64)) << "unscaled, on its design box";
+    EXPECT_EQ(extra->focusPolicy(), Qt::NoFocus) << "the keys stay the form's";
+
+    ASSERT_EQ(root->childCount(), int(before.size()) + 1);
+    for (size_t i = 0; i + 1 < before.size(); ++i) EXPECT_EQ(root->child(int(i)), before[i]) << "child " << i;
+    QAccessibleInterface* added = root->child(root->childCount() - 2);
+    EXPECT_EQ(added->object(), extra);
+    EXPECT_EQ(notification()->role(), QAccessible::Notification) << "the notification still comes last";
+    EXPECT_EQ(root->indexOfChild(added), root->childCount() - 2);
+    EXPECT_EQ(added->parent(), root);
+    EXPECT_EQ(
+        root->childAt(view.mapToGlobal(QPoint(900, 40)).x(), view.mapToGlobal(QPoint(900, 40)).y()), added);
+    ASSERT_NE(added->actionInterface(), nullptr);
+    added->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == 1; }, 2000));
+
+    delete extra;
+    EXPECT_EQ(root->childCount(), int(before.size())) << "gone with its widget";
 }
 
 // The form may outlive its window (the window is closed, the form is not yet gone):

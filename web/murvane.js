@@ -152,11 +152,25 @@
     document.body.dataset.arrangement = arrangement.name;
   }
 
+  // The speaker button sits on the green ground right of the wooden frame, at the
+  // top: the same box as the desktop's (app/sound_button.h).
+  const soundCorner = [874, 14, 64, 64];
+  const soundButton = document.getElementById('sound');
+  function placeSoundButton() {
+    const shown = canvas.hidden || !ready ? null : screenBoxOf(soundCorner);
+    soundButton.hidden = !shown;
+    if (!shown) return;
+    const { left, top, width, height } = shown;
+    Object.assign(soundButton.style, { left: left + 'px', top: top + 'px', width: width + 'px', height: height + 'px' });
+  }
+  const showSound = (quiet) => soundButton.setAttribute('aria-pressed', quiet ? 'false' : 'true');
+
   function draw() {
     if (!ready || !frame || frame.state !== 'running') return;
     fitToViewport();
     context.setTransform(1, 0, 0, 1, 0, 0);
     if (arrangement.name !== 'wide') context.clearRect(0, 0, canvas.width, canvas.height);
+    placeSoundButton();
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = 'high';
     const groupSizes = new Map(); // group -> the size its captions share
@@ -168,6 +182,7 @@
     canvas.hidden = screen !== canvas;
     closedScreen.hidden = screen !== closedScreen;
     failedScreen.hidden = screen !== failedScreen;
+    placeSoundButton();
     if (screen === canvas) canvas.focus();
   }
 
@@ -366,25 +381,41 @@
     act(() => core.key(name));
   });
 
-  // M turns sound off and on, said briefly over the window as on the desktop. The
-  // key is known by its place, not its letter, so that it works under any layout
-  // (an Arabic one gives "ة" there), or by its letter where the keyboard tells no
-  // place (some on-screen ones); held down, it turns sound off or on once.
+  // M and the speaker button turn sound off and on, said briefly over the window
+  // as on the desktop; the button shows which it is, in every tab as it follows.
   const notice = document.getElementById('notice');
   let noticeTimer = 0;
-  document.addEventListener('keydown', (event) => {
-    if (!running || event.altKey || event.ctrlKey || event.metaKey) return;
-    if (event.code ? event.code !== 'KeyM' : event.key.toLowerCase() !== 'm') return;
-    event.preventDefault();
-    if (event.repeat) return;
+  function toggleSound() {
     murvaneSound.setMuted(!murvaneSound.muted());
     notice.textContent = murvaneSound.muted() ? 'Sound off / الصوت مكتوم' : 'Sound on / الصوت مسموع';
     notice.hidden = false;
     clearTimeout(noticeTimer);
     noticeTimer = setTimeout(() => { notice.hidden = true; }, 1500);
+  }
+  showSound(murvaneSound.muted());
+  murvaneSound.onChange(showSound);
+
+  // The key is known by its place, not its letter, so that it works under any
+  // layout (an Arabic one gives "ة" there), or by its letter where the keyboard
+  // tells no place (some on-screen ones); held down, it turns sound off or on once.
+  document.addEventListener('keydown', (event) => {
+    if (!running || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (event.code ? event.code !== 'KeyM' : event.key.toLowerCase() !== 'm') return;
+    event.preventDefault();
+    if (event.repeat) return;
+    toggleSound();
   });
 
-  window.addEventListener('resize', () => draw());
+  // The button answers a press and release on it (a click, a tap, or a screen
+  // reader's press); pressing it takes no focus from the board, so the keys stay
+  // the game's.
+  soundButton.addEventListener('pointerdown', (event) => event.preventDefault());
+  soundButton.addEventListener('mousedown', (event) => event.preventDefault());
+  soundButton.addEventListener('click', () => {
+    if (running) toggleSound();
+  });
+
+  window.addEventListener('resize', () => { draw(); placeSoundButton(); });
   window.addEventListener('error', (event) => { if (core) fail(String(event.message)); });
 
   // Playing again starts a new window; a second press while it starts is ignored,

@@ -187,8 +187,9 @@ namespace {
 
     // The window: its children are the controls a person can see and reach, in the
     // order of the screen as the keyboard goes: the tab stops in tab order, the cards
-    // in reading order of their places, the other pictures that take clicks, then
-    // the notification that says the moments of play.
+    // in reading order of their places, the other pictures that take clicks, the
+    // front end's own widgets on the window (the sound button: Qt's own interface for
+    // each), then the notification that says the moments of play.
     class FormAccessible final : public QAccessibleWidget {
     public:
         explicit FormAccessible(FormView& view)
@@ -251,6 +252,10 @@ namespace {
 
         QAccessibleInterface* childAt(int x, int y) const override
         {
+            // The front end's widgets lie over the form.
+            for (QWidget* extra : m_view.extras())
+                if (!extra->isHidden() && extra->geometry().contains(m_view.mapFromGlobal(QPoint(x, y))))
+                    return QAccessible::queryAccessibleInterface(extra);
             auto [form_x, form_y] = m_view.form_point(m_view.mapFromGlobal(QPoint(x, y)));
             Control* control = m_view.form().control_at(form_x, form_y);
             if (!control) return nullptr;
@@ -355,6 +360,8 @@ namespace {
             for (auto [place, card] : cards) all.push_back(interface_of(*card));
             for (Control* picture : m_pictures)
                 if (picture->visible()) all.push_back(interface_of(*picture));
+            for (QWidget* extra : m_view.extras())
+                if (!extra->isHidden()) all.push_back(QAccessible::queryAccessibleInterface(extra));
             all.push_back(announcer());
             return all;
         }

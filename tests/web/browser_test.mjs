@@ -6,8 +6,8 @@
 // events (one of them touch), a press shown pressed and cancelled, the pointer's
 // hand, a card back, a theme and a set chosen, the keyboard reaching Replay and
 // turning a card, Exit, the sound of a turned card and M, the sounds as they play
-// (mixed, on time, the first tap heard, M by its place and once when held), a
-// start with the network gone, and a phone held upright and turned.
+// (mixed, on time, the first tap heard, M by its place and once when held), the
+// speaker button, a start with the network gone, and a phone held upright and turned.
 // usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER]
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -104,7 +104,11 @@ function desktopShot(keys) {
 // 48; and a pixel more than 48 levels away counts as different, of which there
 // may be at most 1% of the scaled pictures' pixels and 2% of the captions'.
 async function assertLooksLike(t, page, desktop) {
+  // The speaker button lies over the canvas's corner, and is no part of what the
+  // core describes: the canvas is compared without it.
+  await page.$eval('#sound', (button) => { button.style.visibility = 'hidden'; });
   const web = PNG.sync.read(await (await page.$('#board')).screenshot({ type: 'png' }));
+  await page.$eval('#sound', (button) => { button.style.visibility = ''; });
   assert.equal(web.width, desktop.width);
   assert.equal(web.height, desktop.height);
   const frame = await frameOf(page);
@@ -572,6 +576,95 @@ test('M by its place under an Arabic layout, once when held, and every tab follo
   await m('keyUp');
   assert.equal(await muted(page), false, 'M held turns sound on once, not once per repeat');
   await other.waitForFunction(() => murvaneSound.muted() === false, { timeout: 5000 });
+  await context.close();
+});
+
+// The speaker button in the window's top-right corner turns sound off and on as M
+// does (the same notice, the choice kept, every tab following), by a click or a
+// tap let go on it, and shows which it is; M turns it too. Muted, what sounds
+// stops and a card turned says nothing. It follows the canvas as the page scales,
+// and pressing it leaves the keys with the board.
+test('the speaker button turns sound off and on, by click and tap, as M does', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await newSoundPage(context);
+  const other = await newSoundPage(context);
+  await page.bringToFront();
+  const soundCorner = [874, 14, 64, 64];
+  const state = (tab) => tab.$eval('#sound', (button) => ({
+    pressed: button.getAttribute('aria-pressed'), label: button.getAttribute('aria-label'), hidden: button.hidden,
+    cursor: getComputedStyle(button).cursor,
+  }));
+  const boxOf = (tab) => tab.$eval('#sound', (button) => {
+    const r = button.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  // Where the page says the corner is, and where it is on the canvas itself.
+  const placed = async (tab) => {
+    const wanted = await tab.evaluate((corner) => Object.values(window.murvane.screenBoxOf(corner)), soundCorner);
+    const canvas = await tab.$eval('#board', (board) => {
+      const r = board.getBoundingClientRect();
+      return [r.left, r.top, r.width / 954, r.height / 607];
+    });
+    const [x, y, w, h] = soundCorner;
+    const onCanvas = [canvas[0] + x * canvas[2], canvas[1] + y * canvas[3], w * canvas[2], h * canvas[3]];
+    const box = await boxOf(tab);
+    for (let i = 0; i < 4; ++i) {
+      assert.ok(Math.abs(box[i] - wanted[i]) < 1, `the button at ${box}, screenBoxOf says ${wanted}`);
+      assert.ok(Math.abs(box[i] - onCanvas[i]) < 1, `the button at ${box}, the canvas's corner at ${onCanvas}`);
+    }
+  };
+  assert.deepEqual(await state(page), { pressed: 'true', label: 'Sound / الصوت', hidden: false, cursor: 'pointer' });
+  await placed(page);
+  const middle = async () => {
+    const [left, top, w, h] = await boxOf(page);
+    return { x: left + w / 2, y: top + h / 2 };
+  };
+
+  // A pair face up: its numbers and its chime sound, then the button stops them.
+  await click(page, 'Image1(2)');
+  await click(page, 'Image1(12)');
+  await page.waitForFunction(() => window.soundTest.sounds.some((s) => s.file === 'chime.wav'), { timeout: 10000 });
+  const { x, y } = await middle();
+  await page.mouse.click(x, y);
+  assert.equal(await page.evaluate(() => murvaneSound.muted()), true);
+  assert.equal((await state(page)).pressed, 'false');
+  assert.match(await page.$eval('#notice', (n) => (n.hidden ? '' : n.textContent)), /Sound off \/ الصوت مكتوم/);
+  const unstopped = await page.evaluate(() => window.soundTest.sounds.filter((s) => s.ended === null && s.stopped === null).map((s) => s.file));
+  assert.deepEqual(unstopped, [], 'everything sounding stops at once');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'board', 'the keys stay with the board');
+  const started = (await soundLog(page)).sounds.length;
+  await click(page, 'Image1(5)');
+  await page.waitForFunction(() => murvaneSound.asked().includes('ar-5.wav'));
+  assert.equal((await soundLog(page)).sounds.length, started, 'a card turned while muted says nothing');
+  await other.waitForFunction(() => document.getElementById('sound').getAttribute('aria-pressed') === 'false', { timeout: 5000 });
+
+  // A tap turns it back on; M off again, and the button shows it.
+  await page.touchscreen.tap(x, y);
+  assert.equal(await page.evaluate(() => murvaneSound.muted()), false);
+  assert.equal((await state(page)).pressed, 'true');
+  await other.waitForFunction(() => document.getElementById('sound').getAttribute('aria-pressed') === 'true', { timeout: 5000 });
+  await page.keyboard.press('m');
+  assert.equal((await state(page)).pressed, 'false', 'M turns the button');
+  assert.equal(await page.evaluate(() => localStorage.getItem('murvane-muted')), '1');
+
+  // Pressed on it and let go elsewhere: nothing.
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x - 200, y + 200);
+  await page.mouse.up();
+  assert.equal(await page.evaluate(() => murvaneSound.muted()), true);
+  // Tab is still the game's.
+  const focusBefore = (await frameOf(page)).controls.find((c) => c.focus)?.name;
+  await page.keyboard.press('Tab');
+  assert.notEqual((await frameOf(page)).controls.find((c) => c.focus)?.name, focusBefore);
+
+  // On another screen, the button keeps the canvas's corner.
+  for (const viewport of [{ width: 1280, height: 720, deviceScaleFactor: 1 }, { width: 768, height: 1024, deviceScaleFactor: 2 }]) {
+    await page.setViewport({ ...viewport, hasTouch: true });
+    await page.waitForFunction((w) => window.innerWidth === w, {}, viewport.width);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await placed(page);
+  }
   await context.close();
 });
 
