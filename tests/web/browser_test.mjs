@@ -1,24 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page in headless Chromium, as a person uses it: its first frame and the card
+// The page in headless Chromium or Firefox, as a person uses it: its first frame and the card
 // cursor against the desktop driver's shots, the board drawn before the game's
 // code is in (a click meanwhile kept for it), the pictures decoded through Blobs
 // where there is no ImageDecoder, a missing pack reported, a round with pointer
 // events (one of them touch), a press shown pressed and cancelled, the pointer's
 // hand, a card back, a theme and a set chosen, the keyboard reaching Replay and
 // turning a card, Exit, the sound of a turned card and M, the sounds as they play
-// (mixed, on time, the first tap heard, M by its place and once when held), and a
-// start with the network gone.
-// usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER]
+// (mixed, on time, the first tap heard, M by its place and once when held), a
+// start with the network gone, a new build taken whole at the next start, and
+// what the page says when its code or a picture cannot be had.
+// usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER [SITE_JSON]]
+//   SITE_JSON: what the site was written from (web/CMakeLists.txt), to write others
+//   MURVANE_BROWSER=firefox: in Firefox ESR rather than Chromium
+//   MURVANE_SHOTS=FOLDER: the error screen's pictures are kept there
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { PNG } from 'pngjs';
-import { launchChromium, openGame, serve } from './site.mjs';
+import { browserName, launchBrowser, openGame, serve } from './site.mjs';
 
-const [site, desktopDriver] = process.argv.slice(2);
+const [site, desktopDriver, siteInputs] = process.argv.slice(2);
+const firefox = browserName === 'firefox';
+// Files are named by their content: "murvane-web.0123456789.wasm".
+const servedAs = (name) => new RegExp(`/${name.replace('.', '\\.[0-9a-f]{10}\\.')}$`);
 const width = 954, height = 607; // the window's client area in pixels
 
 let server, browser;
@@ -26,7 +36,7 @@ const consoleErrors = [];
 
 before(async () => {
   server = await serve(site);
-  browser = await launchChromium();
+  browser = await launchBrowser();
 });
 after(async () => {
   await browser?.close();
@@ -178,7 +188,7 @@ test('the board shows before the game\'s code is in, and a click meanwhile waits
   const codeHeld = new Promise((resolve) => { letCodeIn = resolve; });
   await page.setRequestInterception(true);
   page.on('request', async (request) => {
-    if (request.url().endsWith('/murvane-web.js')) await codeHeld;
+    if (servedAs('murvane-web.js').test(request.url())) await codeHeld;
     request.continue();
   });
   await page.goto(server.url);
@@ -217,15 +227,72 @@ test('a first frame that cannot load is reported on the page', async () => {
   const page = await context.newPage();
   await page.setRequestInterception(true);
   page.on('request', (request) => {
-    if (request.url().endsWith('/first-frame.pack')) request.respond({ status: 404, body: '' });
+    if (servedAs('first-frame.pack').test(request.url())) request.respond({ status: 404, body: '' });
     else request.continue();
   });
   await page.goto(server.url);
   await page.waitForSelector('#failed:not([hidden])', { timeout: 30000 });
-  assert.match(await page.$eval('#report', (report) => report.textContent), /first-frame\.pack: 404/);
+  assert.match(await page.$eval('#report', (report) => report.textContent), /first-frame\.[0-9a-f]{10}\.pack: 404/);
   assert.equal(await page.$eval('#board', (canvas) => canvas.hidden), true);
   await context.close();
 });
+
+// What a family sees when the game cannot go on: in Arabic and English, what to
+// do; a button that loads the page again; the browser's or the engine's own
+// report kept under the details, for a bug report. The game's code missing (a
+// copy cut short, a failed update), and a card's picture the network does not
+// give (asked for three times, with a short wait between; the first frame's
+// pictures come in its pack, a card's face only when it is turned).
+const turnCard = (page) => click(page, 'Image1(3)');
+for (const [what, missing, act, report, tries] of [
+  ['the game\'s code', servedAs('murvane-web.wasm'), null, /murvane-web\.[0-9a-f]{10}\.wasm/, null],
+  ['a picture asked for in play', /\/pictures\//, turnCard, /pictures\/[\w-]+\.[0-9a-f]{10}\.(jpg|gif)/, 3],
+]) {
+  test(`the error screen tells what to do when ${what} cannot be had, and its button reloads`, async () => {
+    const context = await browser.createBrowserContext(); // no service worker of an earlier visit
+    const page = await context.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    let broken = true;
+    const asked = new Map();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (!broken || !missing.test(request.url())) return request.continue();
+      asked.set(request.url(), (asked.get(request.url()) ?? 0) + 1);
+      request.respond({ status: 404, body: '' });
+    });
+    await page.goto(server.url);
+    if (act) {
+      await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+      await act(page);
+    }
+    await page.waitForSelector('#failed:not([hidden])', { timeout: 30000 });
+    assert.equal(await page.$eval('#board', (canvas) => canvas.hidden), true);
+    const said = await page.$eval('#failed', (screen) => screen.innerText);
+    assert.match(said, /أعد تحميل الصفحة/);
+    assert.match(said, /الاتصال بالإنترنت/);
+    assert.match(said, /Reload the page/);
+    assert.match(said, /check the internet connection/);
+    assert.match(await page.$eval('#report', (pre) => pre.textContent), report);
+    assert.equal(await page.$eval('#report', (pre) => pre.closest('details')?.open), false, 'the report waits under its details');
+    assert.ok(asked.size > 0);
+    if (tries) for (const [url, times] of asked) assert.equal(times, tries, `${url} asked for ${times} times`);
+    if (process.env.MURVANE_SHOTS) {
+      await page.screenshot({ path: join(process.env.MURVANE_SHOTS, `error-${browserName}-${act ? 'picture' : 'code'}.png`) });
+      await page.click('#failed summary');
+      await page.screenshot({ path: join(process.env.MURVANE_SHOTS, `error-${browserName}-${act ? 'picture' : 'code'}-details.png`) });
+    }
+    // With the file back, the button brings the game back.
+    broken = false;
+    await Promise.all([page.waitForNavigation(), page.click('#restart')]);
+    await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+    if (act) {
+      await act(page);
+      await waitUntil(page, (frame) => !/^back-/.test(controlIn(frame, 'Image1(3)').picture), 'the card turned face up');
+      assert.equal(await page.$eval('#failed', (screen) => screen.hidden), true);
+    }
+    await context.close();
+  });
+}
 
 test('a whole round played with the pointer, one card by touch', async () => {
   const page = await newGamePage({ width, height, deviceScaleFactor: 1, hasTouch: true });
@@ -357,7 +424,8 @@ test('Exit shows the closed screen, and the game can start again', async () => {
   await page.close();
 });
 
-test('the page is installable: manifest, icons and a service worker in control', async () => {
+// Chromium's own check, through its DevTools protocol (Firefox offers no install).
+test('the page is installable: manifest, icons and a service worker in control', { skip: firefox && 'Chromium\'s installability check' }, async () => {
   const page = await newGamePage();
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
@@ -401,8 +469,8 @@ function instrumentSound() {
   const arrayBuffer = Response.prototype.arrayBuffer;
   Response.prototype.arrayBuffer = async function () {
     const bytes = await arrayBuffer.call(this);
-    const file = /\/sounds\/([^/?]+)$/.exec(this.url);
-    if (file) files.set(bytes, file[1]);
+    const file = /\/sounds\/([^/?]+)\.[0-9a-f]{10}(\.wav)$/.exec(this.url);
+    if (file) files.set(bytes, file[1] + file[2]);
     return bytes;
   };
   const decode = BaseAudioContext.prototype.decodeAudioData;
@@ -552,7 +620,8 @@ test('the first card tapped in a fresh visit speaks, however short the tap', asy
 // M is known by its place: under an Arabic layout the key gives "ة" and still turns
 // sound off; held down (the keyboard repeating it) it turns sound off once; another
 // tab of the game follows the choice.
-test('M by its place under an Arabic layout, once when held, and every tab follows', async () => {
+// The key's place and letter are set apart through Chromium's DevTools protocol.
+test('M by its place under an Arabic layout, once when held, and every tab follows', { skip: firefox && 'keys with a place and a letter of their own need Chromium\'s DevTools protocol' }, async () => {
   const context = await browser.createBrowserContext();
   const page = await newSoundPage(context);
   const other = await newSoundPage(context);
@@ -589,6 +658,80 @@ test('after one visit the game starts and plays with the network gone', async ()
   const frame = await frameOf(page);
   assert.notEqual(controlIn(frame, 'Image1(3)').picture, back, 'the card turned face up');
   await page.close();
+});
+
+// A site deployed again over one that was visited, as a server with no
+// Cache-Control serves it (the files' dates old, so that the browser may keep
+// what it has for days): one picture of the first frame changed, and so its pack.
+// The next start shows the new picture, whole, with no file of the old build; the
+// new build then plays offline, and the old one's cache is gone.
+test('a new build is taken whole at the next start, and then plays offline', async (t) => {
+  if (!siteInputs) return t.skip('no SITE_JSON to write a site from');
+  const inputs = JSON.parse(readFileSync(siteInputs, 'utf8'));
+  const scratch = mkdtempSync(join(tmpdir(), 'murvane-deploy-'));
+  const live = join(scratch, 'live'), pictures = join(scratch, 'pictures');
+  const makePage = join(dirname(fileURLToPath(import.meta.url)), '../../web/make_page.mjs');
+  // Writes the site from these pictures into the served folder, every file dated `year`.
+  const deploy = (pictureFolder, year) => {
+    execFileSync(process.execPath, [makePage, siteInputs, '--pictures', pictureFolder, '--site', live]);
+    const date = new Date(Date.UTC(year, 0, 1));
+    const age = (folder) => {
+      for (const entry of readdirSync(folder)) {
+        const path = join(folder, entry);
+        if (statSync(path).isDirectory()) age(path);
+        utimesSync(path, date, date);
+      }
+    };
+    age(live);
+  };
+  const shownBack = JSON.parse(readFileSync(inputs.firstFrame, 'utf8')).controls
+    .find((control) => control.name === 'Image1(1)').picture;
+  const newBack = shownBack === 'back-7.jpg' ? 'back-6.jpg' : 'back-7.jpg';
+  cpSync(inputs.pictures, pictures, { recursive: true });
+  cpSync(join(inputs.pictures, newBack), join(pictures, shownBack));
+
+  deploy(inputs.pictures, 2001);
+  const deployed = await serve(live);
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    watchConsole(page);
+    await openGame(page, deployed.url);
+    const [x, y, w, h] = controlIn(await frameOf(page), 'Image1(1)').box;
+    const cardPixel = () => pixelAt(page, x + w / 2, y + h / 2);
+    const oldLook = await cardPixel();
+    await click(page, `Image3(${newBack.match(/\d+/)[0]})`);
+    const newLook = await cardPixel();
+    assert.notDeepEqual(newLook, oldLook, 'the two backs look different');
+    const cacheNames = () => page.evaluate(() => caches.keys());
+    await page.waitForFunction(async () => navigator.serviceWorker.controller && (await caches.keys()).length === 1,
+      { timeout: 30000 });
+    const [oldCache] = await cacheNames();
+
+    deploy(pictures, 2002);
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+    const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 8);
+    assert.ok(near(await cardPixel(), newLook), `the new picture shows (${await cardPixel()} against ${newLook})`);
+    assert.equal(await page.evaluate(() => window.murvane.carriedAsStarted()), true);
+    // The new build's worker takes over, with the new build in its cache alone.
+    await page.waitForFunction(async (old) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] !== old;
+    }, { timeout: 30000 }, oldCache);
+
+    await deployed.close();
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+    assert.ok(near(await cardPixel(), newLook), 'offline, the new build');
+    const back = controlIn(await frameOf(page), 'Image1(3)').picture;
+    await click(page, 'Image1(3)');
+    assert.notEqual(controlIn(await frameOf(page), 'Image1(3)').picture, back, 'the card turned face up');
+  } finally {
+    await page.close();
+    await deployed.close();
+    rmSync(scratch, { recursive: true, force: true });
+  }
 });
 
 test('the console shows no error', () => {
