@@ -38,15 +38,26 @@
   // A picture the network did not give is asked for again, twice, after a short
   // wait (a phone between two networks); then the page cannot show its board.
   async function loadPicture(file) {
+    const url = murvaneUrl('pictures/' + file);
     for (let attempt = 1; ; ++attempt) {
-      const image = new Image();
-      image.src = murvaneUrl('pictures/' + file);
+      let problem;
       try {
-        await image.decode();
-        return image;
-      } catch {
-        if (attempt === 3) throw new Error(`cannot load the picture ${image.src}`);
+        const response = await fetch(url);
+        if (response.ok) {
+          const image = new Image();
+          image.src = URL.createObjectURL(await response.blob());
+          try {
+            await image.decode();
+            return image;
+          } finally {
+            URL.revokeObjectURL(image.src);
+          }
+        }
+        problem = `${response.status} ${response.statusText}`;
+      } catch (error) {
+        problem = String(error);
       }
+      if (attempt === 3) throw new Error(`cannot load the picture ${url}: ${problem}`);
       await new Promise((resolve) => setTimeout(resolve, 500 * attempt));
     }
   }
@@ -178,7 +189,11 @@
     if (screen === canvas) canvas.focus();
   }
 
-  const reportOf = (error) => String(error && error.stack ? error.stack : error);
+  // An error and where it came from (Firefox's stack leaves out the message).
+  const reportOf = (error) => {
+    const text = String(error);
+    return error && error.stack ? (error.stack.startsWith(text) ? error.stack : `${text}\n${error.stack}`) : text;
+  };
   const lines = (text) => text.split('\n').filter(Boolean);
 
   // The error screen says what to do in Arabic and English; what went wrong, as

@@ -252,50 +252,56 @@ for (const [what, missing, act, report, tries] of [
     const context = await browser.createBrowserContext(); // no service worker of an earlier visit
     const page = await context.newPage();
     await page.setViewport({ width, height, deviceScaleFactor: 1 });
-    let broken = true;
-    const asked = new Map();
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      if (!broken || !missing.test(request.url())) return request.continue();
-      asked.set(request.url(), (asked.get(request.url()) ?? 0) + 1);
-      request.respond({ status: 404, body: '' });
-    });
-    await page.goto(server.url);
-    if (act) {
+    // Nor one of this visit, whose keeping of every file would ask for them too.
+    await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
+    server.missing = missing;
+    try {
+      const askedBefore = new Map(server.asked);
+      const asked = () => [...server.asked].filter(([path, times]) => missing.test(path) && times > (askedBefore.get(path) ?? 0))
+        .map(([path, times]) => [path, times - (askedBefore.get(path) ?? 0)]);
+      await page.goto(server.url);
+      if (act) {
+        await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+        await act(page);
+      }
+      await page.waitForSelector('#failed:not([hidden])', { timeout: 30000 });
+      assert.equal(await page.$eval('#board', (canvas) => canvas.hidden), true);
+      const said = await page.$eval('#failed', (screen) => screen.innerText);
+      assert.match(said, /أعد تحميل الصفحة/);
+      assert.match(said, /الاتصال بالإنترنت/);
+      assert.match(said, /Reload the page/);
+      assert.match(said, /check the internet connection/);
+      assert.match(await page.$eval('#report', (pre) => pre.textContent), report);
+      assert.equal(await page.$eval('#report', (pre) => pre.closest('details')?.open), false, 'the report waits under its details');
+      assert.ok(asked().length > 0);
+      if (tries) for (const [path, times] of asked()) assert.equal(times, tries, `${path} asked for ${times} times`);
+      if (process.env.MURVANE_SHOTS) {
+        await page.screenshot({ path: join(process.env.MURVANE_SHOTS, `error-${browserName}-${act ? 'picture' : 'code'}.png`) });
+        await page.click('#failed summary');
+        await page.screenshot({ path: join(process.env.MURVANE_SHOTS, `error-${browserName}-${act ? 'picture' : 'code'}-details.png`) });
+      }
+      // With the file back, the button brings the game back.
+      server.missing = null;
+      await Promise.all([page.waitForNavigation(), page.click('#restart')]);
       await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
-      await act(page);
+      if (act) {
+        await act(page);
+        await waitUntil(page, (frame) => !/^back-/.test(controlIn(frame, 'Image1(3)').picture), 'the card turned face up');
+        assert.equal(await page.$eval('#failed', (screen) => screen.hidden), true);
+      }
+    } finally {
+      server.missing = null;
+      await context.close();
     }
-    await page.waitForSelector('#failed:not([hidden])', { timeout: 30000 });
-    assert.equal(await page.$eval('#board', (canvas) => canvas.hidden), true);
-    const said = await page.$eval('#failed', (screen) => screen.innerText);
-    assert.match(said, /أعد تحميل الصفحة/);
-    assert.match(said, /الاتصال بالإنترنت/);
-    assert.match(said, /Reload the page/);
-    assert.match(said, /check the internet connection/);
-    assert.match(await page.$eval('#report', (pre) => pre.textContent), report);
-    assert.equal(await page.$eval('#report', (pre) => pre.closest('details')?.open), false, 'the report waits under its details');
-    assert.ok(asked.size > 0);
-    if (tries) for (const [url, times] of asked) assert.equal(times, tries, `${url} asked for ${times} times`);
-    if (process.env.MURVANE_SHOTS) {
-      await page.screenshot({ path: join(process.env.MURVANE_SHOTS, `error-${browserName}-${act ? 'picture' : 'code'}.png`) });
-      await page.click('#failed summary');
-      await page.screenshot({ path: join(process.env.MURVANE_SHOTS, `error-${browserName}-${act ? 'picture' : 'code'}-details.png`) });
-    }
-    // With the file back, the button brings the game back.
-    broken = false;
-    await Promise.all([page.waitForNavigation(), page.click('#restart')]);
-    await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
-    if (act) {
-      await act(page);
-      await waitUntil(page, (frame) => !/^back-/.test(controlIn(frame, 'Image1(3)').picture), 'the card turned face up');
-      assert.equal(await page.$eval('#failed', (screen) => screen.hidden), true);
-    }
-    await context.close();
   });
 }
 
 test('a whole round played with the pointer, one card by touch', async () => {
   const page = await newGamePage({ width, height, deviceScaleFactor: 1, hasTouch: true });
+  await page.evaluate(() => {
+    window.pointerTypes = new Set();
+    document.addEventListener('pointerdown', (event) => window.pointerTypes.add(event.pointerType), true);
+  });
   for (let n = 1; n <= 10; ++n) {
     await (n === 5 ? tap : click)(page, `Image1(${n})`);
     await click(page, `Image1(${n + 10})`);
@@ -308,6 +314,7 @@ test('a whole round played with the pointer, one card by touch', async () => {
   // The page heard the round's end from the core, in the order the child saw it.
   const kinds = (await page.evaluate(() => window.murvane.moments())).map((moment) => moment.kind);
   assert.deepEqual(kinds.slice(-5), ['pair', 'gone', 'round', 'deal', 'star']);
+  assert.deepEqual(await page.evaluate(() => [...window.pointerTypes].sort()), ['mouse', 'touch']);
   await page.close();
 });
 
@@ -370,7 +377,7 @@ test('F6, the arrows and Space turn a card from the keyboard', async () => {
   const [r, g, b] = await pixelAt(page, x + 1, y + h / 2);
   assert.ok(r > 200 && g > 170 && b < 60, `a yellow frame at the card's edge, not rgb(${r},${g},${b})`);
   const back = card.picture;
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.notEqual(controlIn(await frameOf(page), card.name).picture, back, 'the card turned face up');
   await page.keyboard.press('F6');
   assert.equal((await frameOf(page)).inBoard, false);
@@ -408,7 +415,7 @@ test('Tab and Space reach Replay, which re-deals', async () => {
   }
   assert.equal((await frameOf(page)).controls.find((c) => c.focus).name, 'Command1');
   const before = controlIn(await frameOf(page), 'Image1(1)').box;
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.notDeepEqual(controlIn(await frameOf(page), 'Image1(1)').box, before);
   await page.close();
 });
@@ -540,7 +547,10 @@ const lastShown = (log, name, came) => log.shown.filter((s) => s.name === name &
 // board, and the fanfare as the star appears; a card tapped on the new board 0.45 s
 // later speaks over the fanfare, which plays to its end, as do the whoosh and the
 // shuffle.
-test('the whoosh sounds as the pair leaves, and a card tapped at once leaves the fanfare whole', async () => {
+// Sounds end only where the audio context's clock runs: headless Firefox on a
+// machine with no sound device leaves its context suspended, so there it is not tried.
+test('the whoosh sounds as the pair leaves, and a card tapped at once leaves the fanfare whole',
+  { skip: firefox && 'headless Firefox here keeps its audio context suspended: no sound ends' }, async () => {
   const context = await browser.createBrowserContext();
   const page = await newSoundPage(context);
   const lags = [];

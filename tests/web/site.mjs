@@ -20,13 +20,15 @@ const types = {
 // no Cache-Control (so browsers keep a file they got for a tenth of its age), and
 // "304 Not Modified" to a request whose If-Modified-Since is not older than it.
 // close() ends every open connection, as if the network went away. Every path
-// asked for is counted in `asked`.
+// asked for is counted in `asked`; the paths `missing` matches (a pattern, when
+// set) are answered "404 Not Found", as if the file were not there.
 export async function serve(root, extraRoot) {
   const sockets = new Set();
-  const asked = new Map();
+  const site = { asked: new Map(), missing: null };
   const server = http.createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    asked.set(path, (asked.get(path) ?? 0) + 1);
+    site.asked.set(path, (site.asked.get(path) ?? 0) + 1);
+    if (site.missing?.test(path)) return response.writeHead(404).end();
     if (path.endsWith('/')) path += 'index.html';
     let file = join(root, normalize(path));
     try {
@@ -48,11 +50,10 @@ export async function serve(root, extraRoot) {
   });
   server.on('connection', (socket) => { sockets.add(socket); socket.on('close', () => sockets.delete(socket)); });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {
+  return Object.assign(site, {
     url: `http://127.0.0.1:${server.address().port}/`,
-    asked,
     close: () => new Promise((resolve) => { server.close(resolve); for (const socket of sockets) socket.destroy(); }),
-  };
+  });
 }
 
 // The browser the tests drive: Chromium, or Firefox ESR when MURVANE_BROWSER is
