@@ -674,75 +674,97 @@ test('after one visit the game starts and plays with the network gone', async ()
 // Cache-Control serves it (the files' dates old, so that the browser may keep
 // what it has for days): one picture of the first frame changed, and so its pack.
 // The next start shows the new picture, whole, with no file of the old build; the
-// new build then plays offline, and the old one's cache is gone.
-test('a new build is taken whole at the next start, and then plays offline', async (t) => {
-  if (!siteInputs) return t.skip('no SITE_JSON to write a site from');
-  const inputs = JSON.parse(readFileSync(siteInputs, 'utf8'));
-  const scratch = mkdtempSync(join(tmpdir(), 'murvane-deploy-'));
-  const live = join(scratch, 'live'), pictures = join(scratch, 'pictures');
-  const makePage = join(dirname(fileURLToPath(import.meta.url)), '../../web/make_page.mjs');
-  // Writes the site from these pictures into the served folder, every file dated `year`.
-  const deploy = (pictureFolder, year) => {
-    execFileSync(process.execPath, [makePage, siteInputs, '--pictures', pictureFolder, '--site', live]);
-    const date = new Date(Date.UTC(year, 0, 1));
-    const age = (folder) => {
-      for (const entry of readdirSync(folder)) {
-        const path = join(folder, entry);
-        if (statSync(path).isDirectory()) age(path);
-        utimesSync(path, date, date);
-      }
+// new build then plays offline, and the old one's cache is gone. A new build the
+// server cannot give whole (its new picture missing) is not taken at all: the
+// build before stays whole in its cache, and offline it is that build that plays.
+for (const whole of [true, false]) {
+  test(whole ? 'a new build is taken whole at the next start, and then plays offline'
+    : 'a new build that cannot be had whole is not taken: offline, the build before plays', async (t) => {
+    if (!siteInputs) return t.skip('no SITE_JSON to write a site from');
+    const inputs = JSON.parse(readFileSync(siteInputs, 'utf8'));
+    const scratch = mkdtempSync(join(tmpdir(), 'murvane-deploy-'));
+    const live = join(scratch, 'live'), pictures = join(scratch, 'pictures');
+    const makePage = join(dirname(fileURLToPath(import.meta.url)), '../../web/make_page.mjs');
+    // Writes the site from these pictures into the served folder, every file dated `year`.
+    const deploy = (pictureFolder, year) => {
+      execFileSync(process.execPath, [makePage, siteInputs, '--pictures', pictureFolder, '--site', live]);
+      const date = new Date(Date.UTC(year, 0, 1));
+      const age = (folder) => {
+        for (const entry of readdirSync(folder)) {
+          const path = join(folder, entry);
+          if (statSync(path).isDirectory()) age(path);
+          utimesSync(path, date, date);
+        }
+      };
+      age(live);
     };
-    age(live);
-  };
-  const shownBack = JSON.parse(readFileSync(inputs.firstFrame, 'utf8')).controls
-    .find((control) => control.name === 'Image1(1)').picture;
-  const newBack = shownBack === 'back-7.jpg' ? 'back-6.jpg' : 'back-7.jpg';
-  cpSync(inputs.pictures, pictures, { recursive: true });
-  cpSync(join(inputs.pictures, newBack), join(pictures, shownBack));
+    const shownBack = JSON.parse(readFileSync(inputs.firstFrame, 'utf8')).controls
+      .find((control) => control.name === 'Image1(1)').picture;
+    const newBack = shownBack === 'back-7.jpg' ? 'back-6.jpg' : 'back-7.jpg';
+    cpSync(inputs.pictures, pictures, { recursive: true });
+    cpSync(join(inputs.pictures, newBack), join(pictures, shownBack));
 
-  deploy(inputs.pictures, 2001);
-  const deployed = await serve(live);
-  const page = await browser.newPage();
-  try {
-    await page.setViewport({ width, height, deviceScaleFactor: 1 });
-    watchConsole(page);
-    await openGame(page, deployed.url);
-    const [x, y, w, h] = controlIn(await frameOf(page), 'Image1(1)').box;
-    const cardPixel = () => pixelAt(page, x + w / 2, y + h / 2);
-    const oldLook = await cardPixel();
-    await click(page, `Image3(${newBack.match(/\d+/)[0]})`);
-    const newLook = await cardPixel();
-    assert.notDeepEqual(newLook, oldLook, 'the two backs look different');
-    const cacheNames = () => page.evaluate(() => caches.keys());
-    await page.waitForFunction(async () => navigator.serviceWorker.controller && (await caches.keys()).length === 1,
-      { timeout: 30000 });
-    const [oldCache] = await cacheNames();
+    deploy(inputs.pictures, 2001);
+    const deployed = await serve(live);
+    const page = await browser.newPage();
+    try {
+      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      watchConsole(page);
+      await openGame(page, deployed.url);
+      const [x, y, w, h] = controlIn(await frameOf(page), 'Image1(1)').box;
+      const cardPixel = () => pixelAt(page, x + w / 2, y + h / 2);
+      const oldLook = await cardPixel();
+      await click(page, `Image3(${newBack.match(/\d+/)[0]})`);
+      const newLook = await cardPixel();
+      assert.notDeepEqual(newLook, oldLook, 'the two backs look different');
+      const cacheNames = () => page.evaluate(() => caches.keys());
+      await page.waitForFunction(async () => navigator.serviceWorker.controller && (await caches.keys()).length === 1,
+        { timeout: 30000 });
+      const [oldCache] = await cacheNames();
 
-    deploy(pictures, 2002);
-    await page.reload();
-    await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
-    const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 8);
-    assert.ok(near(await cardPixel(), newLook), `the new picture shows (${await cardPixel()} against ${newLook})`);
-    assert.equal(await page.evaluate(() => window.murvane.carriedAsStarted()), true);
-    // The new build's worker takes over, with the new build in its cache alone.
-    await page.waitForFunction(async (old) => {
-      const names = await caches.keys();
-      return names.length === 1 && names[0] !== old;
-    }, { timeout: 30000 }, oldCache);
+      deploy(pictures, 2002);
+      if (!whole) {
+        const [served] = readdirSync(join(live, 'pictures')).filter((file) => file.startsWith(shownBack.replace('.jpg', '.')));
+        deployed.missing = new RegExp(`/pictures/${served.replaceAll('.', '\\.')}$`);
+      }
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+      const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 8);
+      assert.ok(near(await cardPixel(), newLook), `the new picture shows (${await cardPixel()} against ${newLook})`);
+      assert.equal(await page.evaluate(() => window.murvane.carriedAsStarted()), true);
+      if (whole) {
+        // The new build's worker takes over, with the new build in its cache alone.
+        await page.waitForFunction(async (old) => {
+          const names = await caches.keys();
+          return names.length === 1 && names[0] !== old;
+        }, { timeout: 30000 }, oldCache);
+      } else {
+        // The new build's worker asked for the missing picture and gave up.
+        for (let tries = 0; ![...deployed.asked].some(([path]) => deployed.missing.test(path)); ++tries) {
+          assert.ok(tries < 300, 'the new build was tried');
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        await page.waitForFunction(async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          return !registration.installing && !registration.waiting;
+        }, { timeout: 30000 });
+        assert.deepEqual(await cacheNames(), [oldCache], 'the build before stays, alone');
+      }
 
-    await deployed.close();
-    await page.reload();
-    await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
-    assert.ok(near(await cardPixel(), newLook), 'offline, the new build');
-    const back = controlIn(await frameOf(page), 'Image1(3)').picture;
-    await click(page, 'Image1(3)');
-    assert.notEqual(controlIn(await frameOf(page), 'Image1(3)').picture, back, 'the card turned face up');
-  } finally {
-    await page.close();
-    await deployed.close();
-    rmSync(scratch, { recursive: true, force: true });
-  }
-});
+      await deployed.close();
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+      assert.ok(near(await cardPixel(), whole ? newLook : oldLook), `offline, the ${whole ? 'new' : 'old'} build`);
+      const back = controlIn(await frameOf(page), 'Image1(3)').picture;
+      await click(page, 'Image1(3)');
+      assert.notEqual(controlIn(await frameOf(page), 'Image1(3)').picture, back, 'the card turned face up');
+    } finally {
+      await page.close();
+      await deployed.close();
+      rmSync(scratch, { recursive: true, force: true });
+    }
+  });
+}
 
 test('the console shows no error', () => {
   assert.deepEqual(consoleErrors, []);
