@@ -39,6 +39,7 @@ async function firstVisit(path) {
   const wasm = await page.evaluate(() => (window.murvane ? window.murvane.wasmBytes() : 0));
   // The background and card pictures by the names the site serves them under.
   const card = await page.evaluate(() => {
+    if (!window.murvane) return null; // the reference page
     const frame = window.murvane.frame();
     const background = frame.steps.find((step) => step.naturalSize).picture;
     const back = frame.controls.find((c) => c.name === 'Image1(1)').picture;
