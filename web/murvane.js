@@ -330,6 +330,8 @@
       whenInstalled(registration.installing);
       registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
     }, (error) => console.warn('the page is not kept for offline play: ' + error));
+    // The worker of this build, once it runs, removes what earlier builds kept.
+    navigator.serviceWorker.ready.then((registration) => registration.active?.postMessage({ tidy: carried?.build }));
   }
 
   // -- Input: whatever points (mouse, touch or pen) presses, moves and lets go as

@@ -674,9 +674,12 @@ test('after one visit the game starts and plays with the network gone', async ()
 // Cache-Control serves it (the files' dates old, so that the browser may keep
 // what it has for days): one picture of the first frame changed, and so its pack.
 // The next start shows the new picture, whole, with no file of the old build; the
-// new build then plays offline, and the old one's cache is gone. A new build the
-// server cannot give whole (its new picture missing) is not taken at all: the
-// build before stays whole in its cache, and offline it is that build that plays.
+// new build then plays offline, and the old one's cache is gone once no page of it
+// is open. Every other picture is changed too (a byte added), so that a page of
+// the old build left open in another tab, which may still ask for one of its own
+// pictures that the server no longer has, is seen to keep its build meanwhile. A
+// new build the server cannot give whole (its new picture missing) is not taken
+// at all: the build before stays whole in its cache, and offline it plays.
 for (const whole of [true, false]) {
   test(whole ? 'a new build is taken whole at the next start, and then plays offline'
     : 'a new build that cannot be had whole is not taken: offline, the build before plays', async (t) => {
@@ -698,14 +701,21 @@ for (const whole of [true, false]) {
       };
       age(live);
     };
-    const shownBack = JSON.parse(readFileSync(inputs.firstFrame, 'utf8')).controls
-      .find((control) => control.name === 'Image1(1)').picture;
+    const firstFrame = JSON.parse(readFileSync(inputs.firstFrame, 'utf8'));
+    const shownBack = firstFrame.controls.find((control) => control.name === 'Image1(1)').picture;
     const newBack = shownBack === 'back-7.jpg' ? 'back-6.jpg' : 'back-7.jpg';
     cpSync(inputs.pictures, pictures, { recursive: true });
     cpSync(join(inputs.pictures, newBack), join(pictures, shownBack));
+    const packed = new Set(firstFrame.steps.map((step) => step.picture));
+    for (const file of readdirSync(pictures).filter((name) => /\.(jpg|gif)$/.test(name) && !packed.has(name))) {
+      writeFileSync(join(pictures, file), Buffer.concat([readFileSync(join(pictures, file)), Buffer.from([0])]));
+    }
 
     deploy(inputs.pictures, 2001);
     const deployed = await serve(live);
+    // The old build's pictures are in no HTTP cache: a tab of it left open has
+    // only what its build's worker kept.
+    deployed.noStore = /^\/pictures\//;
     const page = await browser.newPage();
     try {
       await page.setViewport({ width, height, deviceScaleFactor: 1 });
@@ -721,8 +731,18 @@ for (const whole of [true, false]) {
       await page.waitForFunction(async () => navigator.serviceWorker.controller && (await caches.keys()).length === 1,
         { timeout: 30000 });
       const [oldCache] = await cacheNames();
+      // Another tab of the old build, open through the update.
+      const oldTab = whole ? await browser.newPage() : null;
+      if (oldTab) {
+        await oldTab.setViewport({ width, height, deviceScaleFactor: 1 });
+        watchConsole(oldTab);
+        await openGame(oldTab, deployed.url);
+        await oldTab.evaluate(() => navigator.serviceWorker.addEventListener('controllerchange', () => { window.handedOver = true; }));
+        await page.bringToFront(); // a tab behind others draws no frames in Chromium
+      }
 
       deploy(pictures, 2002);
+      deployed.noStore = null;
       if (!whole) {
         const [served] = readdirSync(join(live, 'pictures')).filter((file) => file.startsWith(shownBack.replace('.jpg', '.')));
         deployed.missing = new RegExp(`/pictures/${served.replaceAll('.', '\\.')}$`);
@@ -732,12 +752,37 @@ for (const whole of [true, false]) {
       const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 8);
       assert.ok(near(await cardPixel(), newLook), `the new picture shows (${await cardPixel()} against ${newLook})`);
       assert.equal(await page.evaluate(() => window.murvane.carriedAsStarted()), true);
+      const onlyNewCache = (old) => page.waitForFunction(async (old) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] !== old;
+      }, { timeout: 30000 }, old);
       if (whole) {
-        // The new build's worker takes over, with the new build in its cache alone.
-        await page.waitForFunction(async (old) => {
-          const names = await caches.keys();
-          return names.length === 1 && names[0] !== old;
-        }, { timeout: 30000 }, oldCache);
+        // The new build's worker takes over; the old build's cache stays while
+        // its tab is open, and that tab turns a card whose picture only the old
+        // build has.
+        await oldTab.waitForFunction(() => window.handedOver, { timeout: 30000, polling: 100 });
+        assert.equal((await cacheNames()).length, 2);
+        await oldTab.bringToFront();
+        const [cx, cy, cw, ch] = controlIn(await frameOf(oldTab), 'Image1(3)').box;
+        const faceDown = await pixelAt(oldTab, cx + cw / 2, cy + ch / 2);
+        await click(oldTab, 'Image1(3)');
+        const face = controlIn(await frameOf(oldTab), 'Image1(3)').picture;
+        const servedFace = await oldTab.evaluate((file) => murvaneUrl('pictures/' + file), face);
+        assert.ok(!/^back-/.test(face), 'the card turned');
+        assert.ok(!existsSync(join(live, servedFace)), `${servedFace} is the old build's alone`);
+        assert.equal(await oldTab.evaluate((url) => fetch(url).then((response) => response.status), servedFace), 200,
+          `the old tab is given ${servedFace}`);
+        for (let tries = 0; near(await pixelAt(oldTab, cx + cw / 2, cy + ch / 2), faceDown); ++tries) {
+          assert.ok(tries < 50, `the old tab shows ${face}`);
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        assert.equal(await oldTab.$eval('#failed', (screen) => screen.hidden), true);
+        await oldTab.close();
+        await page.bringToFront();
+        // With the old tab closed, the next start leaves the new build alone.
+        await page.reload();
+        await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+        await onlyNewCache(oldCache);
       } else {
         // The new build's worker asked for the missing picture and gave up.
         for (let tries = 0; ![...deployed.asked].some(([path]) => deployed.missing.test(path)); ++tries) {

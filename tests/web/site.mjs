@@ -21,10 +21,11 @@ const types = {
 // "304 Not Modified" to a request whose If-Modified-Since is not older than it.
 // close() ends every open connection, as if the network went away. Every path
 // asked for is counted in `asked`; the paths `missing` matches (a pattern, when
-// set) are answered "404 Not Found", as if the file were not there.
+// set) are answered "404 Not Found", as if the file were not there, and those
+// `noStore` matches are sent with "Cache-Control: no-store" (no HTTP cache keeps them).
 export async function serve(root, extraRoot) {
   const sockets = new Set();
-  const site = { asked: new Map(), missing: null };
+  const site = { asked: new Map(), missing: null, noStore: null };
   const server = http.createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     site.asked.set(path, (site.asked.get(path) ?? 0) + 1);
@@ -42,6 +43,7 @@ export async function serve(root, extraRoot) {
       if (since >= modified.getTime()) return response.writeHead(304).end();
       response.writeHead(200, {
         'Content-Type': types[extname(file)] || 'application/octet-stream', 'Last-Modified': modified.toUTCString(),
+        ...(site.noStore?.test(path) ? { 'Cache-Control': 'no-store' } : {}),
       });
       response.end(body);
     } catch {
