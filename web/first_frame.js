@@ -8,6 +8,11 @@
 window.murvaneFirstFrame = (() => {
   const carried = JSON.parse(document.getElementById('first-frame').textContent);
 
+  // Every file the page loads is named by its content: "pictures/back-1.jpg" is
+  // served as "pictures/back-1.0123456789.jpg", so that no cache ever gives this
+  // page a file of another build.
+  window.murvaneUrl = (path) => (path in carried.files ? path.replace(/(\.[^./]+)$/, `.${carried.files[path]}$1`) : path);
+
   // A picture decoded straight from its bytes where the browser can (ImageDecoder:
   // in Chromium twice as fast as through a Blob), else through a Blob.
   async function decode(type, part) {
@@ -22,8 +27,8 @@ window.murvaneFirstFrame = (() => {
     }
   }
 
-  const pack = fetch('first-frame.pack').then((response) => {
-    if (!response.ok) throw new Error(`first-frame.pack: ${response.status} ${response.statusText}`);
+  const pack = fetch(carried.pack.file).then((response) => {
+    if (!response.ok) throw new Error(`${carried.pack.file}: ${response.status} ${response.statusText}`);
     return response.arrayBuffer();
   });
   // The faces are in before the pictures: the page measures its captions meanwhile.
@@ -35,5 +40,5 @@ window.murvaneFirstFrame = (() => {
   // A failure is the page's to report, when it asks.
   faces.catch(() => {});
   pictures.catch(() => {});
-  return { frame: carried.frame, faces, pictures };
+  return { frame: carried.frame, build: carried.build, faces, pictures };
 })();

@@ -26,15 +26,40 @@
     const known = pictures.get(file);
     if (known && !(known instanceof Promise)) return known;
     if (!known) {
-      const image = new Image();
-      image.src = 'pictures/' + file;
-      const loading = image.decode().then(() => {
+      const loading = loadPicture(file).then((image) => {
         pictures.set(file, image);
         draw(); // a picture that arrives late is drawn as soon as it is there
-      }, () => console.warn('cannot load picture ' + file));
+      }, (error) => fail(reportOf(error)));
       pictures.set(file, loading);
     }
     return null;
+  }
+
+  // A picture the network did not give is asked for again, twice, after a short
+  // wait (a phone between two networks); then the page cannot show its board.
+  async function loadPicture(file) {
+    const url = murvaneUrl('pictures/' + file);
+    for (let attempt = 1; ; ++attempt) {
+      let problem;
+      try {
+        const response = await fetch(url);
+        if (response.ok) {
+          const image = new Image();
+          image.src = URL.createObjectURL(await response.blob());
+          try {
+            await image.decode();
+            return image;
+          } finally {
+            URL.revokeObjectURL(image.src);
+          }
+        }
+        problem = `${response.status} ${response.statusText}`;
+      } catch (error) {
+        problem = String(error);
+      }
+      if (attempt === 3) throw new Error(`cannot load the picture ${url}: ${problem}`);
+      await new Promise((resolve) => setTimeout(resolve, 500 * attempt));
+    }
   }
 
   const picturesOf = (description) => description.steps.filter((step) => 'picture' in step).map((step) => step.picture);
@@ -186,14 +211,22 @@
     if (screen === canvas) canvas.focus();
   }
 
-  const reportOf = (error) => String(error && error.stack ? error.stack : error);
+  // An error and where it came from (Firefox's stack leaves out the message).
+  const reportOf = (error) => {
+    const text = String(error);
+    return error && error.stack ? (error.stack.startsWith(text) ? error.stack : `${text}\n${error.stack}`) : text;
+  };
   const lines = (text) => text.split('\n').filter(Boolean);
 
+  // The error screen says what to do in Arabic and English; what went wrong, as
+  // the engine or the browser said it, stays under its details for a bug report.
+  const engineSaid = []; // the last lines the engine wrote to its error stream
   function fail(report) {
+    if (!failedScreen.hidden) return; // the first report is the one that tells
     running = false;
     started = false;
     waiting = [];
-    document.getElementById('report').textContent = report;
+    document.getElementById('report').textContent = [report, ...engineSaid].join('\n');
     show(failedScreen);
     document.getElementById('restart').focus();
   }
@@ -293,7 +326,7 @@
     performance.mark('murvane-playing');
     // Every file is kept for offline play once the game is on the screen, so that
     // keeping them never delays the first frame.
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
+    if ('serviceWorker' in navigator) keepForOffline();
     let last = performance.now();
     const tick = (now) => {
       if (!running) return;
@@ -304,6 +337,23 @@
       requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
+  }
+
+  // The service worker keeps this build. A worker of this very build waiting
+  // behind one of an earlier build (still open in another tab, or the page this
+  // one replaced) is let take over: this page is its build, so nothing mixes.
+  function keepForOffline() {
+    const takeOver = (worker) => worker?.postMessage({ takeOver: carried?.build });
+    const whenInstalled = (worker) => worker?.addEventListener('statechange', () => {
+      if (worker.state === 'installed') takeOver(worker);
+    });
+    navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' }).then((registration) => {
+      takeOver(registration.waiting);
+      whenInstalled(registration.installing);
+      registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
+    }, (error) => console.warn('the page is not kept for offline play: ' + error));
+    // The worker of this build, once it runs, removes what earlier builds kept.
+    navigator.serviceWorker.ready.then((registration) => registration.active?.postMessage({ tidy: carried?.build }));
   }
 
   // -- Input: whatever points (mouse, touch or pen) presses, moves and lets go as
@@ -420,32 +470,37 @@
 
   // Playing again starts a new window; a second press while it starts is ignored,
   // so that no two clocks ever run.
-  for (const id of ['again', 'restart']) {
-    document.getElementById(id).addEventListener('click', () => {
-      if (running || !core) return;
-      pressing = null;
-      start();
-    });
-  }
+  document.getElementById('again').addEventListener('click', () => {
+    if (running || !core) return;
+    pressing = null;
+    start();
+  });
+  // After an error the page starts again from the network (or the kept copy).
+  document.getElementById('restart').addEventListener('click', () => location.reload());
 
   // The game's code is fetched once the board is on the screen, so that compiling
   // it never holds the first frame back; what the person does meanwhile waits.
   function loadCore() {
     // The wasm comes with its script, not after it.
-    const wasm = Object.assign(document.createElement('link'), { rel: 'preload', as: 'fetch', href: 'murvane-web.wasm' });
+    const wasm = Object.assign(document.createElement('link'), { rel: 'preload', as: 'fetch', href: murvaneUrl('murvane-web.wasm') });
     wasm.crossOrigin = 'anonymous';
     document.head.append(wasm);
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
-      script.src = 'murvane-web.js';
+      script.src = murvaneUrl('murvane-web.js');
       script.onload = resolve;
-      script.onerror = () => reject(new Error('cannot load murvane-web.js'));
+      script.onerror = () => reject(new Error(`cannot load ${script.src}`));
       document.body.append(script);
     });
   }
 
   // A first frame that cannot be shown (its pack missing, say) is an error on the page.
-  showCarriedFrame().then(loadCore).then(() => createMurvane()).then((module) => {
+  showCarriedFrame().then(loadCore).then(() => createMurvane({
+    locateFile: (path) => murvaneUrl(path),
+    printErr: (text) => { engineSaid.push(text); engineSaid.splice(0, engineSaid.length - 20); console.warn(text); },
+  }).catch((error) => {
+    throw new Error(`the game's code did not start (${murvaneUrl('murvane-web.wasm')}): ${reportOf(error)}`);
+  })).then((module) => {
     wasmBytes = () => module.HEAP8.length;
     core = module.murvaneCore();
     return start();

@@ -122,7 +122,7 @@ const murvaneSound = (() => {
   function load(files) {
     for (const file of files) {
       if (decoded.has(file) || encoded.has(file)) continue;
-      fetch('sounds/' + file)
+      fetch(murvaneUrl('sounds/' + file))
         .then((response) => (response.ok ? response.arrayBuffer() : null))
         .then((bytes) => {
           if (!bytes) throw new Error(file);

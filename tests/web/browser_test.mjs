@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page in headless Chromium, as a person uses it: its first frame and the card
+// The page in headless Chromium or Firefox, as a person uses it: its first frame and the card
 // cursor against the desktop driver's shots, the board drawn before the game's
 // code is in (a click meanwhile kept for it), the pictures decoded through Blobs
 // where there is no ImageDecoder, a missing pack reported, a round with pointer
@@ -7,18 +7,29 @@
 // hand, a card back, a theme and a set chosen, the keyboard reaching Replay and
 // turning a card, Exit, the sound of a turned card and M, the sounds as they play
 // (mixed, on time, the first tap heard, M by its place and once when held), the
-// speaker button, a start with the network gone, and a phone held upright and turned.
-// usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER]
+// speaker button, a start with the network gone, a new build taken whole at the
+// next start, what the page says when its code or a picture cannot be had, and a
+// phone held upright and turned.
+// usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER [SITE_JSON]]
+//   SITE_JSON: what the site was written from (web/CMakeLists.txt), to write others
+//   MURVANE_BROWSER=firefox: in Firefox ESR rather than Chromium
+//   MURVANE_SHOTS=FOLDER: the error screen's pictures are kept there
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { PNG } from 'pngjs';
-import { launchChromium, openGame, serve } from './site.mjs';
+import { browserName, launchBrowser, openGame, serve } from './site.mjs';
 
-const [site, desktopDriver] = process.argv.slice(2);
+const [site, desktopDriver, siteInputs] = process.argv.slice(2);
+const firefox = browserName === 'firefox';
+// Files are named by their content: "murvane-web.0123456789.wasm".
+const servedAs = (name) => new RegExp(`/${name.replace('.', '\\.[0-9a-f]{10}\\.')}$`);
 const width = 954, height = 607; // the window's client area in pixels
 
 let server, browser;
@@ -26,7 +37,7 @@ const consoleErrors = [];
 
 before(async () => {
   server = await serve(site);
-  browser = await launchChromium();
+  browser = await launchBrowser();
 });
 after(async () => {
   await browser?.close();
@@ -182,7 +193,7 @@ test('the board shows before the game\'s code is in, and a click meanwhile waits
   const codeHeld = new Promise((resolve) => { letCodeIn = resolve; });
   await page.setRequestInterception(true);
   page.on('request', async (request) => {
-    if (request.url().endsWith('/murvane-web.js')) await codeHeld;
+    if (servedAs('murvane-web.js').test(request.url())) await codeHeld;
     request.continue();
   });
   await page.goto(server.url);
@@ -221,18 +232,81 @@ test('a first frame that cannot load is reported on the page', async () => {
   const page = await context.newPage();
   await page.setRequestInterception(true);
   page.on('request', (request) => {
-    if (request.url().endsWith('/first-frame.pack')) request.respond({ status: 404, body: '' });
+    if (servedAs('first-frame.pack').test(request.url())) request.respond({ status: 404, body: '' });
     else request.continue();
   });
   await page.goto(server.url);
   await page.waitForSelector('#failed:not([hidden])', { timeout: 30000 });
-  assert.match(await page.$eval('#report', (report) => report.textContent), /first-frame\.pack: 404/);
+  assert.match(await page.$eval('#report', (report) => report.textContent), /first-frame\.[0-9a-f]{10}\.pack: 404/);
   assert.equal(await page.$eval('#board', (canvas) => canvas.hidden), true);
   await context.close();
 });
 
+// What a family sees when the game cannot go on: in Arabic and English, what to
+// do; a button that loads the page again; the browser's or the engine's own
+// report kept under the details, for a bug report. The game's code missing (a
+// copy cut short, a failed update), and a card's picture the network does not
+// give (asked for three times, with a short wait between; the first frame's
+// pictures come in its pack, a card's face only when it is turned).
+const turnCard = (page) => click(page, 'Image1(3)');
+for (const [what, missing, act, report, tries] of [
+  ['the game\'s code', servedAs('murvane-web.wasm'), null, /murvane-web\.[0-9a-f]{10}\.wasm/, null],
+  ['a picture asked for in play', /\/pictures\//, turnCard, /pictures\/[\w-]+\.[0-9a-f]{10}\.(jpg|gif)/, 3],
+]) {
+  test(`the error screen tells what to do when ${what} cannot be had, and its button reloads`, async () => {
+    const context = await browser.createBrowserContext(); // no service worker of an earlier visit
+    const page = await context.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    // Nor one of this visit, whose keeping of every file would ask for them too.
+    await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
+    server.missing = missing;
+    try {
+      const askedBefore = new Map(server.asked);
+      const asked = () => [...server.asked].filter(([path, times]) => missing.test(path) && times > (askedBefore.get(path) ?? 0))
+        .map(([path, times]) => [path, times - (askedBefore.get(path) ?? 0)]);
+      await page.goto(server.url);
+      if (act) {
+        await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+        await act(page);
+      }
+      await page.waitForSelector('#failed:not([hidden])', { timeout: 30000 });
+      assert.equal(await page.$eval('#board', (canvas) => canvas.hidden), true);
+      const said = await page.$eval('#failed', (screen) => screen.innerText);
+      assert.match(said, /أعد تحميل الصفحة/);
+      assert.match(said, /الاتصال بالإنترنت/);
+      assert.match(said, /Reload the page/);
+      assert.match(said, /check the internet connection/);
+      assert.match(await page.$eval('#report', (pre) => pre.textContent), report);
+      assert.equal(await page.$eval('#report', (pre) => pre.closest('details')?.open), false, 'the report waits under its details');
+      assert.ok(asked().length > 0);
+      if (tries) for (const [path, times] of asked()) assert.equal(times, tries, `${path} asked for ${times} times`);
+      if (process.env.MURVANE_SHOTS) {
+        await page.screenshot({ path: join(process.env.MURVANE_SHOTS, `error-${browserName}-${act ? 'picture' : 'code'}.png`) });
+        await page.click('#failed summary');
+        await page.screenshot({ path: join(process.env.MURVANE_SHOTS, `error-${browserName}-${act ? 'picture' : 'code'}-details.png`) });
+      }
+      // With the file back, the button brings the game back.
+      server.missing = null;
+      await Promise.all([page.waitForNavigation(), page.click('#restart')]);
+      await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+      if (act) {
+        await act(page);
+        await waitUntil(page, (frame) => !/^back-/.test(controlIn(frame, 'Image1(3)').picture), 'the card turned face up');
+        assert.equal(await page.$eval('#failed', (screen) => screen.hidden), true);
+      }
+    } finally {
+      server.missing = null;
+      await context.close();
+    }
+  });
+}
+
 test('a whole round played with the pointer, one card by touch', async () => {
   const page = await newGamePage({ width, height, deviceScaleFactor: 1, hasTouch: true });
+  await page.evaluate(() => {
+    window.pointerTypes = new Set();
+    document.addEventListener('pointerdown', (event) => window.pointerTypes.add(event.pointerType), true);
+  });
   for (let n = 1; n <= 10; ++n) {
     await (n === 5 ? tap : click)(page, `Image1(${n})`);
     await click(page, `Image1(${n + 10})`);
@@ -245,6 +319,7 @@ test('a whole round played with the pointer, one card by touch', async () => {
   // The page heard the round's end from the core, in the order the child saw it.
   const kinds = (await page.evaluate(() => window.murvane.moments())).map((moment) => moment.kind);
   assert.deepEqual(kinds.slice(-5), ['pair', 'gone', 'round', 'deal', 'star']);
+  assert.deepEqual(await page.evaluate(() => [...window.pointerTypes].sort()), ['mouse', 'touch']);
   await page.close();
 });
 
@@ -307,7 +382,7 @@ test('F6, the arrows and Space turn a card from the keyboard', async () => {
   const [r, g, b] = await pixelAt(page, x + 1, y + h / 2);
   assert.ok(r > 200 && g > 170 && b < 60, `a yellow frame at the card's edge, not rgb(${r},${g},${b})`);
   const back = card.picture;
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.notEqual(controlIn(await frameOf(page), card.name).picture, back, 'the card turned face up');
   await page.keyboard.press('F6');
   assert.equal((await frameOf(page)).inBoard, false);
@@ -345,7 +420,7 @@ test('Tab and Space reach Replay, which re-deals', async () => {
   }
   assert.equal((await frameOf(page)).controls.find((c) => c.focus).name, 'Command1');
   const before = controlIn(await frameOf(page), 'Image1(1)').box;
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.notDeepEqual(controlIn(await frameOf(page), 'Image1(1)').box, before);
   await page.close();
 });
@@ -361,7 +436,8 @@ test('Exit shows the closed screen, and the game can start again', async () => {
   await page.close();
 });
 
-test('the page is installable: manifest, icons and a service worker in control', async () => {
+// Chromium's own check, through its DevTools protocol (Firefox offers no install).
+test('the page is installable: manifest, icons and a service worker in control', { skip: firefox && 'Chromium\'s installability check' }, async () => {
   const page = await newGamePage();
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
@@ -405,8 +481,8 @@ function instrumentSound() {
   const arrayBuffer = Response.prototype.arrayBuffer;
   Response.prototype.arrayBuffer = async function () {
     const bytes = await arrayBuffer.call(this);
-    const file = /\/sounds\/([^/?]+)$/.exec(this.url);
-    if (file) files.set(bytes, file[1]);
+    const file = /\/sounds\/([^/?]+)\.[0-9a-f]{10}(\.wav)$/.exec(this.url);
+    if (file) files.set(bytes, file[1] + file[2]);
     return bytes;
   };
   const decode = BaseAudioContext.prototype.decodeAudioData;
@@ -476,7 +552,10 @@ const lastShown = (log, name, came) => log.shown.filter((s) => s.name === name &
 // board, and the fanfare as the star appears; a card tapped on the new board 0.45 s
 // later speaks over the fanfare, which plays to its end, as do the whoosh and the
 // shuffle.
-test('the whoosh sounds as the pair leaves, and a card tapped at once leaves the fanfare whole', async () => {
+// Sounds end only where the audio context's clock runs: headless Firefox on a
+// machine with no sound device leaves its context suspended, so there it is not tried.
+test('the whoosh sounds as the pair leaves, and a card tapped at once leaves the fanfare whole',
+  { skip: firefox && 'headless Firefox here keeps its audio context suspended: no sound ends' }, async () => {
   const context = await browser.createBrowserContext();
   const page = await newSoundPage(context);
   const lags = [];
@@ -556,7 +635,8 @@ test('the first card tapped in a fresh visit speaks, however short the tap', asy
 // M is known by its place: under an Arabic layout the key gives "ة" and still turns
 // sound off; held down (the keyboard repeating it) it turns sound off once; another
 // tab of the game follows the choice.
-test('M by its place under an Arabic layout, once when held, and every tab follows', async () => {
+// The key's place and letter are set apart through Chromium's DevTools protocol.
+test('M by its place under an Arabic layout, once when held, and every tab follows', { skip: firefox && 'keys with a place and a letter of their own need Chromium\'s DevTools protocol' }, async () => {
   const context = await browser.createBrowserContext();
   const page = await newSoundPage(context);
   const other = await newSoundPage(context);
@@ -779,6 +859,147 @@ test('upright, a tap beside the parts presses nothing, and a press slid off a ca
   assert.deepEqual(await pictures(), before, 'every card still face down');
   await page.close();
 });
+
+// A site deployed again over one that was visited, as a server with no
+// Cache-Control serves it (the files' dates old, so that the browser may keep
+// what it has for days): one picture of the first frame changed, and so its pack.
+// The next start shows the new picture, whole, with no file of the old build; the
+// new build then plays offline, and the old one's cache is gone once no page of it
+// is open. Every other picture is changed too (a byte added), so that a page of
+// the old build left open in another tab, which may still ask for one of its own
+// pictures that the server no longer has, is seen to keep its build meanwhile. A
+// new build the server cannot give whole (its new picture missing) is not taken
+// at all: the build before stays whole in its cache, and offline it plays.
+for (const whole of [true, false]) {
+  test(whole ? 'a new build is taken whole at the next start, and then plays offline'
+    : 'a new build that cannot be had whole is not taken: offline, the build before plays', async (t) => {
+    if (!siteInputs) return t.skip('no SITE_JSON to write a site from');
+    const inputs = JSON.parse(readFileSync(siteInputs, 'utf8'));
+    const scratch = mkdtempSync(join(tmpdir(), 'murvane-deploy-'));
+    const live = join(scratch, 'live'), pictures = join(scratch, 'pictures');
+    const makePage = join(dirname(fileURLToPath(import.meta.url)), '../../web/make_page.mjs');
+    // Writes the site from these pictures into the served folder, every file dated `year`.
+    const deploy = (pictureFolder, year) => {
+      execFileSync(process.execPath, [makePage, siteInputs, '--pictures', pictureFolder, '--site', live]);
+      const date = new Date(Date.UTC(year, 0, 1));
+      const age = (folder) => {
+        for (const entry of readdirSync(folder)) {
+          const path = join(folder, entry);
+          if (statSync(path).isDirectory()) age(path);
+          utimesSync(path, date, date);
+        }
+      };
+      age(live);
+    };
+    const firstFrame = JSON.parse(readFileSync(inputs.firstFrame, 'utf8'));
+    const shownBack = firstFrame.controls.find((control) => control.name === 'Image1(1)').picture;
+    const newBack = shownBack === 'back-7.jpg' ? 'back-6.jpg' : 'back-7.jpg';
+    cpSync(inputs.pictures, pictures, { recursive: true });
+    cpSync(join(inputs.pictures, newBack), join(pictures, shownBack));
+    const packed = new Set(firstFrame.steps.map((step) => step.picture));
+    for (const file of readdirSync(pictures).filter((name) => /\.(jpg|gif)$/.test(name) && !packed.has(name))) {
+      writeFileSync(join(pictures, file), Buffer.concat([readFileSync(join(pictures, file)), Buffer.from([0])]));
+    }
+
+    deploy(inputs.pictures, 2001);
+    const deployed = await serve(live);
+    // The old build's pictures are in no HTTP cache: a tab of it left open has
+    // only what its build's worker kept.
+    deployed.noStore = /^\/pictures\//;
+    const page = await browser.newPage();
+    try {
+      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      watchConsole(page);
+      await openGame(page, deployed.url);
+      const [x, y, w, h] = controlIn(await frameOf(page), 'Image1(1)').box;
+      const cardPixel = () => pixelAt(page, x + w / 2, y + h / 2);
+      const oldLook = await cardPixel();
+      await click(page, `Image3(${newBack.match(/\d+/)[0]})`);
+      const newLook = await cardPixel();
+      assert.notDeepEqual(newLook, oldLook, 'the two backs look different');
+      const cacheNames = () => page.evaluate(() => caches.keys());
+      await page.waitForFunction(async () => navigator.serviceWorker.controller && (await caches.keys()).length === 1,
+        { timeout: 30000 });
+      const [oldCache] = await cacheNames();
+      // Another tab of the old build, open through the update.
+      const oldTab = whole ? await browser.newPage() : null;
+      if (oldTab) {
+        await oldTab.setViewport({ width, height, deviceScaleFactor: 1 });
+        watchConsole(oldTab);
+        await openGame(oldTab, deployed.url);
+        await oldTab.evaluate(() => navigator.serviceWorker.addEventListener('controllerchange', () => { window.handedOver = true; }));
+        await page.bringToFront(); // a tab behind others draws no frames in Chromium
+      }
+
+      deploy(pictures, 2002);
+      deployed.noStore = null;
+      if (!whole) {
+        const [served] = readdirSync(join(live, 'pictures')).filter((file) => file.startsWith(shownBack.replace('.jpg', '.')));
+        deployed.missing = new RegExp(`/pictures/${served.replaceAll('.', '\\.')}$`);
+      }
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+      const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 8);
+      assert.ok(near(await cardPixel(), newLook), `the new picture shows (${await cardPixel()} against ${newLook})`);
+      assert.equal(await page.evaluate(() => window.murvane.carriedAsStarted()), true);
+      const onlyNewCache = (old) => page.waitForFunction(async (old) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] !== old;
+      }, { timeout: 30000 }, old);
+      if (whole) {
+        // The new build's worker takes over; the old build's cache stays while
+        // its tab is open, and that tab turns a card whose picture only the old
+        // build has.
+        await oldTab.waitForFunction(() => window.handedOver, { timeout: 30000, polling: 100 });
+        assert.equal((await cacheNames()).length, 2);
+        await oldTab.bringToFront();
+        const [cx, cy, cw, ch] = controlIn(await frameOf(oldTab), 'Image1(3)').box;
+        const faceDown = await pixelAt(oldTab, cx + cw / 2, cy + ch / 2);
+        await click(oldTab, 'Image1(3)');
+        const face = controlIn(await frameOf(oldTab), 'Image1(3)').picture;
+        const servedFace = await oldTab.evaluate((file) => murvaneUrl('pictures/' + file), face);
+        assert.ok(!/^back-/.test(face), 'the card turned');
+        assert.ok(!existsSync(join(live, servedFace)), `${servedFace} is the old build's alone`);
+        assert.equal(await oldTab.evaluate((url) => fetch(url).then((response) => response.status), servedFace), 200,
+          `the old tab is given ${servedFace}`);
+        for (let tries = 0; near(await pixelAt(oldTab, cx + cw / 2, cy + ch / 2), faceDown); ++tries) {
+          assert.ok(tries < 50, `the old tab shows ${face}`);
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        assert.equal(await oldTab.$eval('#failed', (screen) => screen.hidden), true);
+        await oldTab.close();
+        await page.bringToFront();
+        // With the old tab closed, the next start leaves the new build alone.
+        await page.reload();
+        await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+        await onlyNewCache(oldCache);
+      } else {
+        // The new build's worker asked for the missing picture and gave up.
+        for (let tries = 0; ![...deployed.asked].some(([path]) => deployed.missing.test(path)); ++tries) {
+          assert.ok(tries < 300, 'the new build was tried');
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        await page.waitForFunction(async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          return !registration.installing && !registration.waiting;
+        }, { timeout: 30000 });
+        assert.deepEqual(await cacheNames(), [oldCache], 'the build before stays, alone');
+      }
+
+      await deployed.close();
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+      assert.ok(near(await cardPixel(), whole ? newLook : oldLook), `offline, the ${whole ? 'new' : 'old'} build`);
+      const back = controlIn(await frameOf(page), 'Image1(3)').picture;
+      await click(page, 'Image1(3)');
+      assert.notEqual(controlIn(await frameOf(page), 'Image1(3)').picture, back, 'the card turned face up');
+    } finally {
+      await page.close();
+      await deployed.close();
+      rmSync(scratch, { recursive: true, force: true });
+    }
+  });
+}
 
 test('the console shows no error', () => {
   assert.deepEqual(consoleErrors, []);
