@@ -688,9 +688,11 @@ test('the speaker button turns sound off and on, by click and tap, as M does', a
     const [x, y, w, h] = soundCorner;
     const onCanvas = [canvas[0] + x * canvas[2], canvas[1] + y * canvas[3], w * canvas[2], h * canvas[3]];
     const box = await boxOf(tab);
+    // Upright, the corner has a place of its own in the arrangement.
+    const whole = (await tab.evaluate(() => window.murvane.arrangement())) === 'wide';
     for (let i = 0; i < 4; ++i) {
       assert.ok(Math.abs(box[i] - wanted[i]) < 1, `the button at ${box}, screenBoxOf says ${wanted}`);
-      assert.ok(Math.abs(box[i] - onCanvas[i]) < 1, `the button at ${box}, the canvas's corner at ${onCanvas}`);
+      if (whole) assert.ok(Math.abs(box[i] - onCanvas[i]) < 1, `the button at ${box}, the canvas's corner at ${onCanvas}`);
     }
   };
   assert.deepEqual(await state(page), { pressed: 'true', label: 'Sound / الصوت', hidden: false, cursor: 'pointer' });
@@ -738,8 +740,9 @@ test('the speaker button turns sound off and on, by click and tap, as M does', a
   await page.keyboard.press('Tab');
   assert.notEqual((await frameOf(page)).controls.find((c) => c.focus)?.name, focusBefore);
 
-  // On another screen, the button keeps the canvas's corner.
-  for (const viewport of [{ width: 1280, height: 720, deviceScaleFactor: 1 }, { width: 768, height: 1024, deviceScaleFactor: 2 }]) {
+  // On another screen, the button keeps the canvas's corner, or its place upright.
+  for (const viewport of [{ width: 1280, height: 720, deviceScaleFactor: 1 }, { width: 1024, height: 768, deviceScaleFactor: 2 },
+    { width: 768, height: 1024, deviceScaleFactor: 2 }]) {
     await page.setViewport({ ...viewport, hasTouch: true });
     await page.waitForFunction((w) => window.innerWidth === w, {}, viewport.width);
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
