@@ -40,6 +40,10 @@ add_test(NAME c_api.node
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/c_api_test.mjs $<TARGET_FILE:murvane-web-node>)
 set_tests_properties(c_api.node PROPERTIES TIMEOUT 120)
 
+# The page's arrangements (web/arrangement.js) in Node, against the game's first frame.
+add_test(NAME arrangement.node
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/arrangement_test.mjs ${CMAKE_BINARY_DIR}/web/first-frame.json)
+
 # The page in headless Chromium, driven by puppeteer-core (scripts/setup installs
 # it with npm ci); its first frame must match the desktop driver's shot.
 add_test(NAME browser.page

@@ -86,8 +86,9 @@
     context.restore();
   }
 
-  // Carries out one step of the core's description.
-  function drawStep(step, groupSizes) {
+  // Carries out one step of the core's description; its caption sized within
+  // `groups` (the frame's own, or as a region of the arrangement widened them).
+  function drawStep(step, groupSizes, groups) {
     if ('fill' in step) {
       context.fillStyle = step.colour;
       context.fillRect(...step.fill);
@@ -125,17 +126,21 @@
       context.fillStyle = step.colour;
       for (let i = 0; i < step.dots.length; i += 2) context.fillRect(step.dots[i], step.dots[i + 1], 1, 1);
     } else if ('text' in step) {
-      const group = frame.groups[step.group];
-      groupSizes[step.group] ??= groupPixels(group);
-      drawText(step, group, groupSizes[step.group]);
+      const group = groups[step.group];
+      if (!groupSizes.has(group)) groupSizes.set(group, groupPixels(group));
+      drawText(step, group, groupSizes.get(group));
     }
   }
 
-  // -- The board: as large as the viewport allows, in its own proportions, drawn
-  // at the screen's own pixel density.
+  // -- The board: as large as the viewport allows, drawn at the screen's own pixel
+  // density; on a tall, narrow screen its parts rearranged round the cards
+  // (arrangement.js), each part of the window drawn with its own transform.
+  let arrangement = null;
   function fitToViewport() {
-    const scale = Math.min(window.innerWidth / frame.width, window.innerHeight / frame.height);
-    const cssWidth = Math.floor(frame.width * scale), cssHeight = Math.floor(frame.height * scale);
+    // The layout viewport, which a pinch zoom leaves as it is.
+    const viewport = document.documentElement;
+    arrangement = murvaneArrangement.choose(viewport.clientWidth, viewport.clientHeight, frame);
+    const cssWidth = arrangement.width, cssHeight = arrangement.height;
     const ratio = window.devicePixelRatio || 1;
     const pixelWidth = Math.round(cssWidth * ratio), pixelHeight = Math.round(cssHeight * ratio);
     if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
@@ -144,16 +149,18 @@
     }
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
-    context.setTransform(pixelWidth / frame.width, 0, 0, pixelHeight / frame.height, 0, 0);
+    document.body.dataset.arrangement = arrangement.name;
   }
 
   function draw() {
     if (!ready || !frame || frame.state !== 'running') return;
     fitToViewport();
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    if (arrangement.name !== 'wide') context.clearRect(0, 0, canvas.width, canvas.height);
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = 'high';
-    const groupSizes = [];
-    for (const step of frame.steps) drawStep(step, groupSizes);
+    const groupSizes = new Map(); // group -> the size its captions share
+    arrangement.draw(context, frame, (step, groups) => drawStep(step, groupSizes, groups), canvas);
   }
 
   // -- The window's life: running, closed by Exit, or ended by a run-time error.
@@ -289,9 +296,20 @@
   // under the press shows pressed, and the release over that same control clicks it.
   // The point of the window under the pointer, taken as the person acts: the core
   // may get it only later, once it runs.
+  // A point on no part of the window is nowhere: no control holds it.
   function clientPoint(event) {
     const box = canvas.getBoundingClientRect();
-    return [((event.clientX - box.left) * frame.width) / box.width, ((event.clientY - box.top) * frame.height) / box.height];
+    const point = arrangement?.toDesign([event.clientX - box.left, event.clientY - box.top]);
+    return point ?? [NaN, NaN];
+  }
+
+  // Where a box of the window (design pixels) shows in the viewport, in CSS
+  // pixels, for what the page lays over the canvas; null where it does not show.
+  function screenBoxOf(designBox) {
+    if (!arrangement) return null;
+    const box = canvas.getBoundingClientRect();
+    const shown = arrangement.screenBoxOf(designBox);
+    return shown && { left: box.left + shown.left, top: box.top + shown.top, width: shown.width, height: shown.height };
   }
 
   // The pointer becomes a hand over what answers a click.
@@ -407,5 +425,6 @@
   let wasmBytes = () => 0;
   window.murvane = {
     frame: () => frame, wasmBytes: () => wasmBytes(), carriedAsStarted: () => carriedAsStarted, moments: () => [...heard],
+    screenBoxOf, arrangement: () => arrangement?.name ?? null,
   };
 })();

@@ -6,8 +6,8 @@
 // events (one of them touch), a press shown pressed and cancelled, the pointer's
 // hand, a card back, a theme and a set chosen, the keyboard reaching Replay and
 // turning a card, Exit, the sound of a turned card and M, the sounds as they play
-// (mixed, on time, the first tap heard, M by its place and once when held), and a
-// start with the network gone.
+// (mixed, on time, the first tap heard, M by its place and once when held), a
+// start with the network gone, and a phone held upright and turned.
 // usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER]
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -588,6 +588,102 @@ test('after one visit the game starts and plays with the network gone', async ()
   await click(page, 'Image1(3)');
   const frame = await frameOf(page);
   assert.notEqual(controlIn(frame, 'Image1(3)').picture, back, 'the card turned face up');
+  await page.close();
+});
+
+// -- A phone held upright, then turned: the upright arrangement (web/arrangement.js)
+// shows the cards across the width and the controls as large rows; taps reach what
+// they land on through it, and turning the phone keeps the round.
+const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Every caption drawn, with its size on the screen in CSS pixels.
+function recordCaptions() {
+  window.captionsDrawn = [];
+  const fillText = CanvasRenderingContext2D.prototype.fillText;
+  CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+    const pixels = Number(/(\d+(?:\.\d+)?)px/.exec(this.font)[1]);
+    window.captionsDrawn.push({ text, pixels: (pixels * this.getTransform().d) / devicePixelRatio });
+    return fillText.call(this, text, ...rest);
+  };
+}
+
+test('a phone held upright: large cards and rows, taps through the arrangement, turned and back with the round kept', async () => {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  watchConsole(page);
+  await page.evaluateOnNewDocument(recordCaptions);
+  await openGame(page, server.url);
+  const arrangement = () => page.evaluate(() => window.murvane.arrangement());
+  const screenBox = async (name) => page.evaluate((box) => window.murvane.screenBoxOf(box), controlIn(await frameOf(page), name).box);
+  const middle = (box) => [box.left + box.width / 2, box.top + box.height / 2];
+  assert.equal(await arrangement(), 'upright');
+
+  // Sizes: today's whole window shows a card 35 pixels wide here.
+  const todays = 93 * (360 / 954);
+  for (const n of [1, 10, 11, 20]) {
+    const card = await screenBox(`Image1(${n})`);
+    assert.ok(card.width >= 64 && card.width >= 1.8 * todays, `card ${n} is ${card.width.toFixed(1)} wide`);
+  }
+  for (const name of ['Option1', 'Option10', 'Image3(8)', 'Command1', 'Command3']) {
+    const box = await screenBox(name);
+    assert.ok(box.height >= 44, `${name} is ${box.height.toFixed(1)} tall`);
+  }
+  const frame = await frameOf(page);
+  const optionCaptions = new Set(frame.controls.filter((c) => /^Option/.test(c.name)).map((c) => c.caption));
+  const drawn = await page.evaluate(() => window.captionsDrawn.slice(-400));
+  for (const text of optionCaptions) {
+    const sizes = drawn.filter((caption) => caption.text === text).map((caption) => caption.pixels);
+    assert.ok(sizes.length > 0 && Math.min(...sizes) >= 16, `"${text}" drawn at ${sizes.join(', ')} px`);
+  }
+  const buttons = drawn.filter((caption) => /اعادة|خروج/.test(caption.text)).map((caption) => caption.pixels);
+  assert.ok(buttons.length > 0 && Math.min(...buttons) >= 16, `Replay and Exit drawn at ${buttons.join(', ')} px`);
+
+  // A tap on an option chooses it; a tap on a card turns that card, drawn where it was tapped.
+  await page.touchscreen.tap(...middle(await screenBox('Option5')));
+  assert.equal(controlIn(await frameOf(page), 'Option5').value, true);
+  const card = await screenBox('Image1(7)');
+  const [cx, cy] = middle(card);
+  const canvasPixel = async () => pixelAt(page, cx * phone.deviceScaleFactor, cy * phone.deviceScaleFactor);
+  const faceDown = await canvasPixel();
+  const back = controlIn(await frameOf(page), 'Image1(7)').picture;
+  await page.touchscreen.tap(cx, cy);
+  let now = await frameOf(page);
+  const face = controlIn(now, 'Image1(7)').picture;
+  assert.notEqual(face, back, 'the card tapped turned');
+  assert.equal(now.controls.filter((c) => /^Image1\(/.test(c.name) && c.picture !== back).length, 1, 'and only that card');
+  assert.notDeepEqual(await canvasPixel(), faceDown, 'the card turned where it was tapped');
+
+  // Turned to landscape: the whole window as on the desktop, the card still face up;
+  // and back upright.
+  await page.setViewport({ ...phone, width: 740, height: 360 });
+  await page.waitForFunction(() => window.murvane.arrangement() === 'wide');
+  const size = await page.$eval('#board', (canvas) => [canvas.getBoundingClientRect().width, canvas.getBoundingClientRect().height]);
+  assert.deepEqual(size, [Math.floor(954 * (360 / 607)), 360]);
+  now = await frameOf(page);
+  assert.equal(controlIn(now, 'Image1(7)').picture, face, 'the card is still face up');
+  assert.equal(controlIn(now, 'Option5').value, true, 'the set chosen is still chosen');
+  await page.setViewport(phone);
+  await page.waitForFunction(() => window.murvane.arrangement() === 'upright');
+  assert.equal(controlIn(await frameOf(page), 'Image1(7)').picture, face);
+  // The card tapped again in the upright arrangement after the turn still answers there.
+  await page.touchscreen.tap(...middle(await screenBox('Image1(8)')));
+  assert.notEqual(controlIn(await frameOf(page), 'Image1(8)').picture, back);
+  await page.close();
+});
+
+// Upright, the screen between the window's parts is no part of it: a tap there
+// presses nothing, and a press on a card let go there clicks nothing.
+test('upright, a tap beside the parts presses nothing, and a press slid off a card onto it is cancelled', async () => {
+  const page = await newGamePage(phone);
+  const pictures = async () => (await frameOf(page)).controls.map((c) => c.picture);
+  const before = await pictures();
+  await page.touchscreen.tap(2, 2); // the wood above the board
+  const card = await page.evaluate((box) => window.murvane.screenBoxOf(box), controlIn(await frameOf(page), 'Image1(1)').box);
+  await page.touchscreen.touchStart(card.left + card.width / 2, card.top + card.height / 2);
+  assert.equal(controlIn(await frameOf(page), 'Image1(1)').pressed, true, 'the card shows pressed');
+  await page.touchscreen.touchMove(2, 2);
+  await page.touchscreen.touchEnd();
+  assert.deepEqual(await pictures(), before, 'every card still face down');
   await page.close();
 });
 
