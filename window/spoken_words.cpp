@@ -176,6 +176,22 @@ std::string sound_words(Language language, bool on)
 
 std::string board_edge_words(Language language) { return words(language).board_edge; }
 
+std::string group_words(Language language, ControlGroup group)
+{
+    bool arabic = language == Language::Arabic;
+    switch (group) {
+    case ControlGroup::Sets:
+        return arabic ? "مجموعات البطاقات" : "card sets";
+    case ControlGroup::Colours:
+        return arabic ? "الألوان" : "colours";
+    case ControlGroup::Board:
+        return arabic ? "البطاقات" : "the cards";
+    case ControlGroup::Backs:
+        return arabic ? "ظهور البطاقات" : "card backs";
+    }
+    return "";
+}
+
 std::string_view separator(Language) { return ", "; }
 
 } // namespace window

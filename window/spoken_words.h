@@ -42,6 +42,11 @@ std::string deal_words(Language);
 std::string stars_cleared_words(Language);
 std::string sound_words(Language, bool on);
 std::string board_edge_words(Language);
+// The groups a front end may gather controls into, each named as a whole: the
+// options choosing the pair set, the colour swatches, the cards, the card backs.
+enum class ControlGroup { Sets, Colours, Board, Backs };
+std::string group_words(Language, ControlGroup);
+
 // Between two things said at once.
 std::string_view separator(Language);
 
