@@ -103,7 +103,7 @@ struct Game {
     Reader& reader(window::Language language)
     {
         auto& made = readers[language == window::Language::Arabic ? 0 : 1];
-        if (!made) made = std::make_unique<Reader>(window::narration(window, window.moments, language));
+        if (!made) made.reset(new Reader { window::narration(window, window.moments, language), {} });
         return *made;
     }
     void say_beside(auto words_in)
@@ -478,7 +478,7 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_frame()
 
 // What a screen reader finds on the window, in the language of `language` (a
 // browser's language tag: Arabic for "ar" and "ar-EG", English otherwise), as
-// JSON: {"title", "groups": {"sets", "colours", "board", "backs"} (each group's
+// JSON: {"language" ("ar" or "en"), "title", "groups": {"sets", "colours", "board", "backs"} (each group's
 // name), "controls": [...]}, the controls in the keyboard's order, each with its
 // "id" (member name), "role" ("button", "radio" or "cell"), "group" and
 // "checked" (radios), "place", "row", "column" and "faceUp" (cells), "name",
@@ -492,7 +492,8 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_accessible(const char* language)
     const engine::Form& form = session->window;
     window::Language spoken = language_of(language);
     const engine::Narration& narration = session->reader(spoken).narration;
-    out += "{\"title\":";
+    out += spoken == window::Language::Arabic ? "{\"language\":\"ar\"" : "{\"language\":\"en\"";
+    out += ",\"title\":";
     engine::append_json_string(out, narration.window_name);
     out += ",\"groups\":{";
     for (const ReaderGroup* group : { &sets, &colours, &cards, &backs }) {
