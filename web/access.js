@@ -12,7 +12,8 @@ const murvaneAccess = (() => {
   const canvas = document.getElementById('board');
   // The browser's first language chooses the screen reader's: the core says
   // Arabic for "ar" and "ar-EG", English for any other.
-  const language = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+  const firstLanguage = () => (navigator.languages && navigator.languages[0]) || navigator.language || '';
+  let language = firstLanguage();
 
   let core = null;
   let act = null;         // runs a call into the core as the page's input does
@@ -115,6 +116,14 @@ const murvaneAccess = (() => {
     const member = event.target.dataset.member;
     const focused = shown?.controls.find((control) => control.focused);
     if (member && member !== focused?.id) act(() => core.focusOn(member));
+  });
+
+  // A person who changes the browser's languages hears the game in the new first
+  // one from then on.
+  window.addEventListener('languagechange', () => {
+    language = firstLanguage();
+    if (core) core.takeSaid(language);
+    show();
   });
 
   // What the window shows for a screen reader, read again after a change.
