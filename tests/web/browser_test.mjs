@@ -698,12 +698,18 @@ function readerPage(languages) {
     await page.setViewport({ width, height, deviceScaleFactor: 1 });
     watchConsole(page);
     await page.evaluateOnNewDocument((chosen) => {
-      Object.defineProperty(navigator, 'languages', { get: () => chosen });
+      Object.defineProperty(navigator, 'languages', { get: () => window.languagesNow ?? chosen });
       window.saidTexts = [];
       document.addEventListener('DOMContentLoaded', () => {
         const said = document.getElementById('said');
-        new MutationObserver(() => { if (said.textContent) window.saidTexts.push(said.textContent); })
-          .observe(said, { childList: true, characterData: true, subtree: true });
+        // Every text put there, each change on its own (not the region as it
+        // stands once they are over).
+        new MutationObserver((records) => {
+          for (const record of records) {
+            const texts = record.type === 'characterData' ? [record.target.data] : [...record.addedNodes].map((n) => n.textContent);
+            window.saidTexts.push(...texts.filter(Boolean));
+          }
+        }).observe(said, { childList: true, characterData: true, subtree: true });
       });
     }, languages);
     await openGame(page, server.url);
@@ -827,6 +833,11 @@ test('the page\'s focus follows the keys and the card cursor, and a screen reade
   assert.equal((await frameOf(page)).controls.find((c) => c.focus)?.name, 'Option4');
   await page.keyboard.press('m');
   await page.waitForFunction(() => window.saidTexts.at(-1) === 'sound off');
+  // The browser's languages changed: the game is told in the new first one.
+  await page.evaluate(() => { window.languagesNow = ['ar']; window.dispatchEvent(new Event('languagechange')); });
+  assert.equal(await page.$eval('[data-member="Command1"]', (node) => node.getAttribute('aria-label')), 'اعادة اللعبة');
+  await page.keyboard.press('m');
+  await page.waitForFunction(() => window.saidTexts.at(-1) === 'الصوت مسموع');
   // After Exit nothing of the game is left to find.
   await clickNode(page, 'Command3');
   await page.waitForSelector('#closed:not([hidden])');
