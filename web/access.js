@@ -37,12 +37,17 @@ const murvaneAccess = (() => {
       });
       nodes.set(control.id, element);
     }
-    element.setAttribute('role', { button: 'button', radio: 'radio', cell: 'gridcell' }[control.role]);
-    element.setAttribute('aria-label', control.name);
-    if (control.role === 'radio') element.setAttribute('aria-checked', String(control.checked));
-    if (control.role === 'cell') element.setAttribute('aria-colindex', String(control.column));
+    set(element, 'role', { button: 'button', radio: 'radio', cell: 'gridcell' }[control.role]);
+    set(element, 'aria-label', control.name);
+    if (control.role === 'radio') set(element, 'aria-checked', String(control.checked));
+    if (control.role === 'cell') set(element, 'aria-colindex', String(control.column));
     element.box = control.box;
     return element;
+  }
+
+  // An attribute written only when it changes: each write is news to a screen reader.
+  function set(element, name, value) {
+    if (element.getAttribute(name) !== value) element.setAttribute(name, value);
   }
 
   function container(key, role, label) {
@@ -52,7 +57,7 @@ const murvaneAccess = (() => {
       element.setAttribute('role', role);
       containers.set(key, element);
     }
-    if (label) element.setAttribute('aria-label', label);
+    if (label) set(element, 'aria-label', label);
     return element;
   }
 
@@ -73,7 +78,7 @@ const murvaneAccess = (() => {
       let parent = layer;
       if (control.role === 'cell') {
         parent = container('row ' + control.row, 'row');
-        parent.setAttribute('aria-rowindex', String(control.row));
+        set(parent, 'aria-rowindex', String(control.row));
         if (!members.has(grid)) { members.set(grid, []); top.push(grid); }
         if (!members.get(grid).includes(parent)) members.get(grid).push(parent);
       } else if (control.group) {
@@ -88,18 +93,19 @@ const murvaneAccess = (() => {
     for (const [parent, children] of members) keep(parent, children);
     keep(layer, top);
     for (const [id, element] of nodes) if (!element.isConnected) nodes.delete(id);
-    layer.lang = said.lang = canvas.lang = found.language;
-    layer.dir = said.dir = found.language === 'ar' ? 'rtl' : 'ltr';
-    canvas.setAttribute('aria-label', found.title);
+    for (const element of [layer, said, canvas]) set(element, 'lang', found.language);
+    for (const element of [layer, said]) set(element, 'dir', found.language === 'ar' ? 'rtl' : 'ltr');
+    set(canvas, 'aria-label', found.title);
   }
 
-  // Lays every node over what it stands for, as the page shows it now.
+  // Lays every node over what it stands for, as the page shows it now: every box
+  // found first, then the nodes moved, so that the page is laid out once.
   function place() {
     if (!shown || !screenBoxOf) return;
-    for (const element of nodes.values()) {
-      const box = screenBoxOf(element.box) ?? { left: 0, top: 0, width: 0, height: 0 };
-      Object.assign(element.style, { left: box.left + 'px', top: box.top + 'px', width: box.width + 'px', height: box.height + 'px' });
-    }
+    const boxes = [...nodes.values()].map((element) => [element, screenBoxOf(element.box) ?? { left: 0, top: 0, width: 0, height: 0 }]);
+    for (const [element, box] of boxes)
+      for (const edge of ['left', 'top', 'width', 'height'])
+        if (element.style[edge] !== box[edge] + 'px') element.style[edge] = box[edge] + 'px';
   }
 
   // The keys act on one control: the page's focus follows it while the focus is
@@ -126,7 +132,12 @@ const murvaneAccess = (() => {
     show();
   });
 
-  // What the window shows for a screen reader, read again after a change.
+  // What the window shows for a screen reader, read again after a change once the
+  // frame is drawn: the layer never holds a frame back.
+  let showing = 0;
+  function showSoon() {
+    if (!showing) showing = setTimeout(() => { showing = 0; show(); });
+  }
   function show() {
     if (!core) return;
     const text = core.accessible(language);
@@ -164,7 +175,7 @@ const murvaneAccess = (() => {
       core.takeSaid(language); // play is heard from here on
       show();
     },
-    show, place, tell, hide,
+    show: showSoon, place, tell, hide,
     // Sound off or on, said with the next thing said.
     saySound: (on) => act && act(() => core.saySound(on ? 1 : 0)),
   };

@@ -733,7 +733,12 @@ async function axTree(page) {
 }
 
 const arabicLetters = /[\u0600-\u06ff]/, latinLetters = /[A-Za-z]/;
-const clickNode = (page, member) => page.$eval(`[data-member="${member}"]`, (node) => node.click());
+// The layer follows the window once its frame is drawn: a moment after a change.
+const settled = (page) => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+async function clickNode(page, member) {
+  await page.$eval(`[data-member="${member}"]`, (node) => node.click());
+  await settled(page);
+}
 
 test('a screen reader finds every control named in one language: buttons, three radio groups, the grid and the live region', async () => {
   for (const [languages, replay, sets, other] of [[['en-GB', 'ar'], 'replay', 'card sets', arabicLetters],
@@ -793,6 +798,7 @@ test('a whole round played by the accessible nodes alone, each moment said once'
     if (n < 10) await waitUntil(page, (frame) => !controlIn(frame, `Image1(${n})`), `pair ${n} is gone`);
   }
   await waitUntil(page, (frame) => controlIn(frame, 'Image12(3)'), 'the star shows');
+  await settled(page);
   await page.waitForFunction(() => window.saidTexts.some((text) => text.includes('a star won')));
   const said = await page.evaluate(() => window.saidTexts);
   const count = (words) => said.filter((text) => text.includes(words)).length;
@@ -812,7 +818,10 @@ test('a whole round played by the accessible nodes alone, each moment said once'
 
 test('the page\'s focus follows the keys and the card cursor, and a screen reader\'s focus moves the keys', async () => {
   const page = await readerPage(['en']);
-  const focusedMember = () => page.evaluate(() => document.activeElement.dataset.member ?? document.activeElement.id);
+  const focusedMember = async () => {
+    await settled(page);
+    return page.evaluate(() => document.activeElement.dataset.member ?? document.activeElement.id);
+  };
   assert.equal(await focusedMember(), 'Command1');
   await page.keyboard.press('Tab');
   assert.equal(await focusedMember(), 'Option1');
@@ -823,6 +832,7 @@ test('the page\'s focus follows the keys and the card cursor, and a screen reade
   const below = (await frameOf(page)).controls.find((c) => c.cursor).name;
   assert.notEqual(below, cursor);
   assert.equal(await focusedMember(), below);
+  await settled(page);
   let tree = await axTree(page);
   assert.match(tree.find((n) => n.property('focused') && n.role !== 'RootWebArea').name, /^card six, face down$/);
   await page.keyboard.press('Space'); // turns the card, said as on the desktop
@@ -831,10 +841,12 @@ test('the page\'s focus follows the keys and the card cursor, and a screen reade
   // A screen reader puts the focus on an option: the keys act there now.
   await page.$eval('[data-member="Option4"]', (node) => node.focus());
   assert.equal((await frameOf(page)).controls.find((c) => c.focus)?.name, 'Option4');
+  await settled(page);
   await page.keyboard.press('m');
   await page.waitForFunction(() => window.saidTexts.at(-1) === 'sound off');
   // The browser's languages changed: the game is told in the new first one.
   await page.evaluate(() => { window.languagesNow = ['ar']; window.dispatchEvent(new Event('languagechange')); });
+  await settled(page);
   assert.equal(await page.$eval('[data-member="Command1"]', (node) => node.getAttribute('aria-label')), 'اعادة اللعبة');
   await page.keyboard.press('m');
   await page.waitForFunction(() => window.saidTexts.at(-1) === 'الصوت مسموع');
@@ -860,6 +872,7 @@ test('upright on a phone, each node lies over its part of the window', async () 
   // A tap still plays the canvas beneath.
   const card = await page.$eval('[data-member="Image1(3)"]', (node) => { const r = node.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
   await page.touchscreen.tap(...card);
+  await settled(page);
   assert.match(await page.$eval('[data-member="Image1(3)"]', (node) => node.getAttribute('aria-label')), /^(ثلاثة|three), /);
   await page.close();
 });
