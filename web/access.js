@@ -139,7 +139,7 @@ const murvaneAccess = (() => {
     if (!showing) showing = setTimeout(() => { showing = 0; show(); });
   }
   function show() {
-    if (!core) return;
+    if (!core || canvas.hidden) return; // the game closed or failed meanwhile
     const text = core.accessible(language);
     if (!text) return hide(true);
     shown = JSON.parse(text);

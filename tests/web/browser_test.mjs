@@ -855,6 +855,9 @@ test('the page\'s focus follows the keys and the card cursor, and a screen reade
   await page.waitForSelector('#closed:not([hidden])');
   tree = await axTree(page);
   assert.equal(tree.filter((n) => ['gridcell', 'radio'].includes(n.role)).length, 0);
+  // Played again, it is all there again.
+  await page.click('#again');
+  await page.waitForFunction(() => document.querySelectorAll('#access:not([hidden]) [role="gridcell"]').length === 20);
   await page.close();
 });
 
