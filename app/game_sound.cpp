@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <app/game_sound.h>
 
+#include <engine/qt/form_accessibility.h>
 #include <engine/qt/form_view.h>
+#include <window/spoken_words.h>
 
 #include <QEvent>
 #include <QFile>
@@ -143,6 +145,8 @@ void GameSound::toggle()
     set_muted(!m_muted);
     remember_muted(m_muted);
     m_view.show_notice(m_muted ? "Sound off / الصوت مكتوم" : "Sound on / الصوت مسموع");
+    // A screen reader hears it in its own language, without the sign's slash.
+    engine::announce(m_view, window::sound_words(window::reader_language(), !m_muted));
 }
 
 void GameSound::start_player()

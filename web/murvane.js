@@ -200,6 +200,7 @@
     context.imageSmoothingQuality = 'high';
     const groupSizes = new Map(); // group -> the size its captions share
     arrangement.draw(context, frame, (step, groups) => drawStep(step, groupSizes, groups), canvas);
+    murvaneAccess.place(); // what a screen reader finds lies over what it stands for
   }
 
   // -- The window's life: running, closed by Exit, or ended by a run-time error.
@@ -208,6 +209,7 @@
     closedScreen.hidden = screen !== closedScreen;
     failedScreen.hidden = screen !== failedScreen;
     placeSoundButton();
+    murvaneAccess.hide(screen !== canvas);
     if (screen === canvas) canvas.focus();
   }
 
@@ -244,6 +246,7 @@
       return;
     }
     draw();
+    murvaneAccess.show();
   }
 
   // What happened in play, as the core tells it (a card shown, a pair found, a
@@ -266,6 +269,7 @@
       murvaneSound.play(lines(core.takeSounds()));
       hear(lines(core.takeMoments()).map((line) => JSON.parse(line)));
       refresh();
+      murvaneAccess.tell();
     } catch (error) {
       fail(reportOf(error));
     }
@@ -318,6 +322,7 @@
     if (!running) return;
     core.takeChange();
     started = true;
+    murvaneAccess.start(core, act, screenBoxOf);
     // The sounds are fetched before what the person did meanwhile is played, so
     // that a card tapped as the game starts speaks as soon as its number is in.
     murvaneSound.load(lines(core.soundFiles()));
@@ -437,6 +442,7 @@
   let noticeTimer = 0;
   function toggleSound() {
     murvaneSound.setMuted(!murvaneSound.muted());
+    murvaneAccess.saySound(!murvaneSound.muted());
     notice.textContent = murvaneSound.muted() ? 'Sound off / الصوت مكتوم' : 'Sound on / الصوت مسموع';
     notice.hidden = false;
     clearTimeout(noticeTimer);

@@ -9,7 +9,7 @@
 // (mixed, on time, the first tap heard, M by its place and once when held), the
 // speaker button, a start with the network gone, a new build taken whole at the
 // next start, what the page says when its code or a picture cannot be had, and a
-// phone held upright and turned.
+// phone held upright and turned, and what a screen reader finds and hears.
 // usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER [SITE_JSON]]
 //   SITE_JSON: what the site was written from (web/CMakeLists.txt), to write others
 //   MURVANE_BROWSER=firefox: in Firefox ESR rather than Chromium
@@ -1003,6 +1003,199 @@ for (const whole of [true, false]) {
     }
   });
 }
+
+// -- What a screen reader finds: the nodes the page lays over the canvas, named by
+// the core in the browser's first language, and the live region.
+
+// The browser's languages as a person set them, and every text the live region
+// showed, empty ones left out, recorded as it changed.
+function readerPage(languages) {
+  return (async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    watchConsole(page);
+    await page.evaluateOnNewDocument((chosen) => {
+      Object.defineProperty(navigator, 'languages', { get: () => window.languagesNow ?? chosen });
+      window.saidTexts = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const said = document.getElementById('said');
+        // Every text put there, each change on its own (not the region as it
+        // stands once they are over).
+        new MutationObserver((records) => {
+          for (const record of records) {
+            const texts = record.type === 'characterData' ? [record.target.data] : [...record.addedNodes].map((n) => n.textContent);
+            window.saidTexts.push(...texts.filter(Boolean));
+          }
+        }).observe(said, { childList: true, characterData: true, subtree: true });
+      });
+    }, languages);
+    await openGame(page, server.url);
+    return page;
+  })();
+}
+
+// The page's accessibility tree as Chromium gives it to a screen reader: every node
+// not ignored, with its role, name, properties and children.
+async function axTree(page) {
+  const cdp = await page.createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const shown = nodes.filter((node) => !node.ignored).map((node) => ({
+    role: node.role?.value, name: node.name?.value ?? '', node,
+    property: (name) => node.properties?.find((p) => p.name === name)?.value.value,
+    parentRole: () => byId.get(node.parentId)?.role?.value,
+  }));
+  return shown;
+}
+
+const arabicLetters = /[\u0600-\u06ff]/, latinLetters = /[A-Za-z]/;
+// The layer follows the window once its frame is drawn: a moment after a change.
+const settled = (page) => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+async function clickNode(page, member) {
+  await page.$eval(`[data-member="${member}"]`, (node) => node.click());
+  await settled(page);
+}
+
+test('a screen reader finds every control named in one language: buttons, three radio groups, the grid and the live region', async () => {
+  for (const [languages, replay, sets, other] of [[['en-GB', 'ar'], 'replay', 'card sets', arabicLetters],
+    [['ar-EG', 'en'], 'اعادة اللعبة', 'مجموعات البطاقات', latinLetters]]) {
+    const page = await readerPage(languages);
+    const tree = await axTree(page);
+    const ours = tree.filter((n) => ['button', 'radio', 'radiogroup', 'grid', 'row', 'gridcell'].includes(n.role) && n.name);
+    for (const n of ours) assert.ok(!other.test(n.name), `${languages[0]}: ${n.role} "${n.name}" is in one language`);
+    const named = (role, name) => tree.filter((n) => n.role === role && n.name === name);
+    assert.equal(named('button', replay).length, 1, `${replay} is a button`);
+    const groups = tree.filter((n) => n.role === 'radiogroup');
+    assert.equal(groups.length, 3);
+    assert.equal(groups[0].name, sets);
+    const radios = tree.filter((n) => n.role === 'radio');
+    assert.equal(radios.length, 26);
+    assert.ok(radios.every((n) => n.parentRole() === 'radiogroup'));
+    assert.equal(radios.filter((n) => n.property('checked') === 'true').length, 2, 'the set and the card back chosen');
+    const grid = tree.filter((n) => n.role === 'grid');
+    assert.equal(grid.length, 1);
+    assert.equal(tree.filter((n) => n.role === 'row').length, 4);
+    const cells = tree.filter((n) => n.role === 'gridcell');
+    assert.equal(cells.length, 20);
+    assert.ok(cells.every((n) => n.parentRole() === 'row'));
+    assert.equal(tree.filter((n) => n.property('focused') && n.role !== 'RootWebArea').map((n) => n.name).join(), replay,
+      'the focus is on Replay');
+    assert.ok(tree.some((n) => n.property('live') === 'polite'), 'a live region');
+    // Each node lies over what it stands for, and lets the pointer through.
+    const frame = await frameOf(page);
+    for (const name of ['Command1', 'Option7', 'Command4(3)', 'Image1(12)', 'Image3(5)']) {
+      const [where, expected, under] = await page.evaluate((member, box) => {
+        const node = document.querySelector(`[data-member="${member}"]`);
+        const r = node.getBoundingClientRect();
+        const e = window.murvane.screenBoxOf(box);
+        return [[r.left, r.top, r.width, r.height], [e.left, e.top, e.width, e.height],
+          document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2).id];
+      }, name, controlIn(frame, name).box);
+      where.forEach((edge, i) => assert.ok(Math.abs(edge - expected[i]) < 0.5, `${name} lies over its control`));
+      assert.equal(under, 'board', `the pointer goes through ${name} to the canvas`);
+    }
+    await page.close();
+  }
+});
+
+test('a whole round played by the accessible nodes alone, each moment said once', async () => {
+  const page = await readerPage(['en-US']);
+  await clickNode(page, 'Option2'); // diamonds and balls: a deal, said
+  await clickNode(page, 'Image3(4)');
+  await clickNode(page, 'Command4(4)');
+  let tree = await axTree(page);
+  const checked = tree.filter((n) => n.role === 'radio' && n.property('checked') === 'true').map((n) => n.name);
+  assert.deepEqual(checked, ['diamonds and balls', 'blue colours', 'card back sunflower']);
+  for (let n = 1; n <= 10; ++n) {
+    await clickNode(page, `Image1(${n})`);
+    assert.match(await page.$eval(`[data-member="Image1(${n})"]`, (node) => node.getAttribute('aria-label')),
+      /^[a-z]+, (a red diamond|red diamonds)$/, 'the card turned says its face');
+    await clickNode(page, `Image1(${n + 10})`);
+    if (n < 10) await waitUntil(page, (frame) => !controlIn(frame, `Image1(${n})`), `pair ${n} is gone`);
+  }
+  await waitUntil(page, (frame) => controlIn(frame, 'Image12(3)'), 'the star shows');
+  await settled(page);
+  await page.waitForFunction(() => window.saidTexts.some((text) => text.includes('a star won')));
+  const said = await page.evaluate(() => window.saidTexts);
+  const count = (words) => said.filter((text) => text.includes(words)).length;
+  assert.equal(count('new deal'), 2, said.join(' | ')); // the set chosen, and the round's end
+  assert.equal(count('a pair found'), 10);
+  for (const left of ['nine', 'eight', 'seven', 'six', 'five', 'four', 'three', 'two']) assert.equal(count(`${left} pairs left`), 1, left);
+  assert.equal(count('one pair left'), 1);
+  assert.equal(count('all pairs found, new deal, a star won, one star'), 1);
+  assert.ok(said.every((text) => !arabicLetters.test(text)), 'all in English');
+  tree = await axTree(page);
+  assert.equal(tree.filter((n) => n.role === 'gridcell').length, 20, 'the board dealt again');
+  assert.ok(tree.some((n) => n.role === 'radio' && n.name === 'diamonds and balls, one star'));
+  // The region empties once it has said its words.
+  await page.waitForFunction(() => document.getElementById('said').textContent === '', { timeout: 5000 });
+  await page.close();
+});
+
+test('the page\'s focus follows the keys and the card cursor, and a screen reader\'s focus moves the keys', async () => {
+  const page = await readerPage(['en']);
+  const focusedMember = async () => {
+    await settled(page);
+    return page.evaluate(() => document.activeElement.dataset.member ?? document.activeElement.id);
+  };
+  assert.equal(await focusedMember(), 'Command1');
+  await page.keyboard.press('Tab');
+  assert.equal(await focusedMember(), 'Option1');
+  await page.keyboard.press('F6');
+  const cursor = (await frameOf(page)).controls.find((c) => c.cursor).name;
+  assert.equal(await focusedMember(), cursor);
+  await page.keyboard.press('ArrowDown');
+  const below = (await frameOf(page)).controls.find((c) => c.cursor).name;
+  assert.notEqual(below, cursor);
+  assert.equal(await focusedMember(), below);
+  await settled(page);
+  let tree = await axTree(page);
+  assert.match(tree.find((n) => n.property('focused') && n.role !== 'RootWebArea').name, /^card six, face down$/);
+  await page.keyboard.press('Space'); // turns the card, said as on the desktop
+  await page.waitForFunction(() => window.saidTexts.length > 0);
+  assert.match((await page.evaluate(() => window.saidTexts)).at(-1), /^[a-z]+, /);
+  // A screen reader puts the focus on an option: the keys act there now.
+  await page.$eval('[data-member="Option4"]', (node) => node.focus());
+  assert.equal((await frameOf(page)).controls.find((c) => c.focus)?.name, 'Option4');
+  await settled(page);
+  await page.keyboard.press('m');
+  await page.waitForFunction(() => window.saidTexts.at(-1) === 'sound off');
+  // The browser's languages changed: the game is told in the new first one.
+  await page.evaluate(() => { window.languagesNow = ['ar']; window.dispatchEvent(new Event('languagechange')); });
+  await settled(page);
+  assert.equal(await page.$eval('[data-member="Command1"]', (node) => node.getAttribute('aria-label')), 'اعادة اللعبة');
+  await page.keyboard.press('m');
+  await page.waitForFunction(() => window.saidTexts.at(-1) === 'الصوت مسموع');
+  // After Exit nothing of the game is left to find.
+  await clickNode(page, 'Command3');
+  await page.waitForSelector('#closed:not([hidden])');
+  tree = await axTree(page);
+  assert.equal(tree.filter((n) => ['gridcell', 'radio'].includes(n.role)).length, 0);
+  // Played again, it is all there again.
+  await page.click('#again');
+  await page.waitForFunction(() => document.querySelectorAll('#access:not([hidden]) [role="gridcell"]').length === 20);
+  await page.close();
+});
+
+test('upright on a phone, each node lies over its part of the window', async () => {
+  const page = await newGamePage(phone);
+  const frame = await frameOf(page);
+  for (const name of ['Image1(1)', 'Image1(20)', 'Option1', 'Option10', 'Image3(0)', 'Command4(5)', 'Command3']) {
+    const [where, expected] = await page.evaluate((member, box) => {
+      const r = document.querySelector(`[data-member="${member}"]`).getBoundingClientRect();
+      const e = window.murvane.screenBoxOf(box);
+      return [[r.left, r.top, r.width, r.height], [e.left, e.top, e.width, e.height]];
+    }, name, controlIn(frame, name).box);
+    where.forEach((edge, i) => assert.ok(Math.abs(edge - expected[i]) < 0.5, `${name} lies over its control: ${where} ${expected}`));
+  }
+  // A tap still plays the canvas beneath.
+  const card = await page.$eval('[data-member="Image1(3)"]', (node) => { const r = node.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
+  await page.touchscreen.tap(...card);
+  await settled(page);
+  assert.match(await page.$eval('[data-member="Image1(3)"]', (node) => node.getAttribute('aria-label')), /^(ثلاثة|three), /);
+  await page.close();
+});
 
 test('the console shows no error', () => {
   assert.deepEqual(consoleErrors, []);
