@@ -713,7 +713,10 @@ test('the speaker button turns sound off and on, by click and tap, as M does', a
   assert.match(await page.$eval('#notice', (n) => (n.hidden ? '' : n.textContent)), /Sound off \/ الصوت مكتوم/);
   const unstopped = await page.evaluate(() => window.soundTest.sounds.filter((s) => s.ended === null && s.stopped === null).map((s) => s.file));
   assert.deepEqual(unstopped, [], 'everything sounding stops at once');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'board', 'the keys stay with the board');
+  // The keys stay with the game: on the board, or on the node a screen reader
+  // finds for the control that has the keyboard, never on the button.
+  assert.ok(await page.evaluate(() => document.activeElement.id === 'board' || document.getElementById('access').contains(document.activeElement)),
+    'the keys stay with the game');
   const started = (await soundLog(page)).sounds.length;
   await click(page, 'Image1(5)');
   await page.waitForFunction(() => murvaneSound.asked().includes('ar-5.wav'));
@@ -1057,7 +1060,8 @@ async function clickNode(page, member) {
   await settled(page);
 }
 
-test('a screen reader finds every control named in one language: buttons, three radio groups, the grid and the live region', async () => {
+test('a screen reader finds every control named in one language: buttons, three radio groups, the grid and the live region',
+  { skip: firefox && 'the accessibility tree is read through Chromium\'s DevTools protocol' }, async () => {
   for (const [languages, replay, sets, other] of [[['en-GB', 'ar'], 'replay', 'card sets', arabicLetters],
     [['ar-EG', 'en'], 'اعادة اللعبة', 'مجموعات البطاقات', latinLetters]]) {
     const page = await readerPage(languages);
@@ -1099,7 +1103,8 @@ test('a screen reader finds every control named in one language: buttons, three 
   }
 });
 
-test('a whole round played by the accessible nodes alone, each moment said once', async () => {
+test('a whole round played by the accessible nodes alone, each moment said once',
+  { skip: firefox && 'the accessibility tree is read through Chromium\'s DevTools protocol' }, async () => {
   const page = await readerPage(['en-US']);
   await clickNode(page, 'Option2'); // diamonds and balls: a deal, said
   await clickNode(page, 'Image3(4)');
@@ -1133,7 +1138,8 @@ test('a whole round played by the accessible nodes alone, each moment said once'
   await page.close();
 });
 
-test('the page\'s focus follows the keys and the card cursor, and a screen reader\'s focus moves the keys', async () => {
+test('the page\'s focus follows the keys and the card cursor, and a screen reader\'s focus moves the keys',
+  { skip: firefox && 'the accessibility tree is read through Chromium\'s DevTools protocol' }, async () => {
   const page = await readerPage(['en']);
   const focusedMember = async () => {
     await settled(page);
