@@ -16,6 +16,7 @@ Module['murvaneCore'] = function () {
       return typeof name === 'string' && name.length <= 16 ? key(name) : 0;
     },
     advance: cwrap('murvane_advance', null, ['number']),
+    nextDeadline: cwrap('murvane_next_deadline', 'number', []),
     takeChange: cwrap('murvane_take_change', 'number', []),
     frame: cwrap('murvane_frame', 'string', []),
     takeSounds: cwrap('murvane_take_sounds', 'string', []),

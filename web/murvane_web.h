@@ -21,6 +21,10 @@ void murvane_cancel_press();
 int murvane_clickable_at(double x, double y);
 int murvane_key(const char* name);
 void murvane_advance(double milliseconds);
+// The time murvane_advance must move the clock by for the next timer tick to run,
+// in milliseconds (parts of one included), or -1 when none will: before the start,
+// once the window has ended, or while no timer runs.
+double murvane_next_deadline();
 int murvane_take_change();
 // The cues asked for since the last call, one a line, in order: "say ar-4.wav" for
 // a number said, which cuts the number still speaking, "effect chime.wav" for a
