@@ -176,7 +176,7 @@
     document.getElementById('restart').focus();
   }
 
-  // Reads what the core now shows and draws it; after every input and tick.
+  // Reads what the core now shows and draws it, when it changed; after every input and tick.
   function refresh() {
     if (!core.takeChange()) return;
     frame = JSON.parse(core.frame());
@@ -200,6 +200,33 @@
     heard.splice(0, Math.max(0, heard.length - 50));
   }
 
+  // -- Time: the core's clock follows real time, but the page does not call it
+  // every frame. Before anything the person does, the clock is brought up to the
+  // moment; between, the page sleeps until the core's next timer tick is due (the
+  // one-second tick, while the window runs), and wakes for it with the screen's
+  // next frame, so that what the tick changes is drawn and heard together. It
+  // draws only what changed.
+  let clockTime = 0; // the page's time the core's clock has caught up with
+  let wake = 0;      // the timeout that wakes the page for the next tick
+  let wakeFrame = 0; // then the animation frame it ticks in
+  function catchUp() {
+    const now = performance.now();
+    // A page in the background that wakes after long catches up at most a second,
+    // as a desktop timer would.
+    if (now > clockTime) core.advance(Math.min(now - clockTime, 1000));
+    clockTime = now;
+  }
+  function sleepUntilDue() {
+    clearTimeout(wake);
+    cancelAnimationFrame(wakeFrame);
+    if (!running || !started) return;
+    const due = core.nextDeadline(); // from clockTime; -1: no tick will come
+    if (due < 0) return;
+    wake = setTimeout(() => {
+      wakeFrame = requestAnimationFrame(() => act(() => {}));
+    }, Math.max(0, Math.ceil(due - (performance.now() - clockTime))));
+  }
+
   function act(work) {
     if (!running) return;
     if (!started) {
@@ -207,13 +234,16 @@
       return;
     }
     try {
+      catchUp();
       work();
+      // The sounds and moments of whatever ran, the ticks caught up with included.
       murvaneSound.play(lines(core.takeSounds()));
       hear(lines(core.takeMoments()).map((line) => JSON.parse(line)));
       refresh();
     } catch (error) {
       fail(reportOf(error));
     }
+    sleepUntilDue();
   }
 
   // The captions' sizes, found once their faces are in.
@@ -262,6 +292,7 @@
     await drawWhole(frame);
     if (!running) return;
     core.takeChange();
+    clockTime = performance.now();
     started = true;
     // The sounds are fetched before what the person did meanwhile is played, so
     // that a card tapped as the game starts speaks as soon as its number is in.
@@ -272,16 +303,7 @@
     // Every file is kept for offline play once the game is on the screen, so that
     // keeping them never delays the first frame.
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
-    let last = performance.now();
-    const tick = (now) => {
-      if (!running) return;
-      // Time moves on the core's clock as it passes; a page in the background that
-      // wakes after long catches up at most a second, as a desktop timer would.
-      act(() => core.advance(Math.min(now - last, 1000)));
-      last = now;
-      requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
+    sleepUntilDue();
   }
 
   // -- Input: whatever points (mouse, touch or pen) presses, moves and lets go as

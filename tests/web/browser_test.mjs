@@ -427,8 +427,8 @@ function instrumentSound() {
     return stop.apply(this, args);
   };
   // What the board shows, looked at after each of the page's animation frames
-  // (where its clock moves and it draws): when each card and star came into sight
-  // or left it.
+  // (where it wakes for a timer tick and draws what the tick changed): when each
+  // card and star came into sight or left it.
   const shown = [];
   let last = new Set();
   const look = () => {

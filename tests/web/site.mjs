@@ -6,6 +6,7 @@ import { readFile } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const types = {
@@ -15,9 +16,14 @@ const types = {
   '.txt': 'text/plain; charset=utf-8', '.md': 'text/markdown; charset=utf-8',
 };
 
-// Serves `root` (then `extraRoot`, when given) on 127.0.0.1 at a free port;
-// close() ends every open connection, as if the network went away.
-export async function serve(root, extraRoot) {
+// What a static host compresses when the browser accepts it (as nginx's and
+// GitHub Pages' defaults do): text and WebAssembly, not pictures, faces or sounds.
+const compressed = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest', '.json', '.txt', '.md']);
+
+// Serves `root` (then `extraRoot`, when given) on 127.0.0.1 at a free port,
+// with `compress` gzipping what a static host would; close() ends every open
+// connection, as if the network went away.
+export async function serve(root, extraRoot, { compress = false } = {}) {
   const sockets = new Set();
   const server = http.createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -29,8 +35,14 @@ export async function serve(root, extraRoot) {
         file = join(extraRoot, normalize(path));
         return readFile(file);
       });
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-      response.end(body);
+      const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream' };
+      if (compress && compressed.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        response.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+        response.end(gzipSync(body, { level: 6 }));
+      } else {
+        response.writeHead(200, headers);
+        response.end(body);
+      }
     } catch {
       response.writeHead(404).end();
     }
