@@ -177,8 +177,8 @@
   }
 
   // Reads what the core now shows and draws it, when it changed; after every input and tick.
-  function refresh() {
-    if (!core.takeChange()) return;
+  function refresh(changed = core.takeChange()) {
+    if (!changed) return;
     frame = JSON.parse(core.frame());
     if (frame.state === 'failed') return fail(frame.report);
     if (frame.state === 'unloaded') {
@@ -203,29 +203,47 @@
   // -- Time: the core's clock follows real time, but the page does not call it
   // every frame. Before anything the person does, the clock is brought up to the
   // moment; between, the page sleeps until the core's next timer tick is due (the
-  // one-second tick, while the window runs), and wakes for it with the screen's
-  // next frame, so that what the tick changes is drawn and heard together. It
-  // draws only what changed.
+  // one-second tick, while the window runs), and what a tick changes is drawn and
+  // heard together with the screen's next frame. A page in the background sleeps
+  // until it is shown again, and then catches up at most a second, as a desktop
+  // timer would.
   let clockTime = 0; // the page's time the core's clock has caught up with
   let wake = 0;      // the timeout that wakes the page for the next tick
-  let wakeFrame = 0; // then the animation frame it ticks in
   function catchUp() {
     const now = performance.now();
-    // A page in the background that wakes after long catches up at most a second,
-    // as a desktop timer would.
     if (now > clockTime) core.advance(Math.min(now - clockTime, 1000));
     clockTime = now;
   }
   function sleepUntilDue() {
     clearTimeout(wake);
-    cancelAnimationFrame(wakeFrame);
-    if (!running || !started) return;
+    if (!running || !started || document.hidden) return;
     const due = core.nextDeadline(); // from clockTime; -1: no tick will come
-    if (due < 0) return;
-    wake = setTimeout(() => {
-      wakeFrame = requestAnimationFrame(() => act(() => {}));
-    }, Math.max(0, Math.ceil(due - (performance.now() - clockTime))));
+    if (due >= 0) wake = setTimeout(tick, Math.max(0, Math.ceil(due - (performance.now() - clockTime))));
   }
+  function tick() {
+    if (!running || !started) return;
+    try {
+      catchUp();
+      const sounds = lines(core.takeSounds());
+      hear(lines(core.takeMoments()).map((line) => JSON.parse(line)));
+      const changed = core.takeChange();
+      if (sounds.length || changed) {
+        requestAnimationFrame(() => {
+          if (!running) return;
+          try {
+            murvaneSound.play(sounds);
+            refresh(changed);
+          } catch (error) {
+            fail(reportOf(error));
+          }
+        });
+      }
+    } catch (error) {
+      fail(reportOf(error));
+    }
+    sleepUntilDue();
+  }
+  document.addEventListener('visibilitychange', () => (document.hidden ? sleepUntilDue() : act(() => {})));
 
   function act(work) {
     if (!running) return;
