@@ -22,7 +22,8 @@ window.murvaneFirstFrame = (() => {
     }
   }
 
-  const pack = fetch('first-frame.pack').then((response) => {
+  const answer = fetch('first-frame.pack');
+  const pack = answer.then((response) => {
     if (!response.ok) throw new Error(`first-frame.pack: ${response.status} ${response.statusText}`);
     return response.arrayBuffer();
   });
@@ -33,7 +34,14 @@ window.murvaneFirstFrame = (() => {
   const pictures = pack.then(async (bytes) => new Map(await Promise.all(carried.pack.pictures.map(
     async ([file, type, start, end]) => [file, await decode(type, new Uint8Array(bytes, start, end - start))]))));
   // A failure is the page's to report, when it asks.
+  // The pack's bytes begin to come: the page asks for the game's code then, so
+  // that its request's way there and back overlaps the pack's bytes.
+  const packed = answer.then(() => {});
   faces.catch(() => {});
   pictures.catch(() => {});
-  return { frame: carried.frame, faces, pictures };
+  packed.catch(() => {});
+  // The pictures the pack carries re-encoded smaller (WebP; the game's own are
+  // JPEG and GIF), which the page exchanges for the very files once the game runs.
+  const standIns = carried.pack.pictures.filter(([, type]) => type === 'image/webp').map(([file]) => file);
+  return { frame: carried.frame, faces, pictures, packed, standIns };
 })();

@@ -318,6 +318,7 @@
     for (const work of waiting.splice(0)) act(work);
     document.body.dataset.ready = 'true'; // the game is on the screen and plays
     performance.mark('murvane-playing');
+    fetchOwnPictures();
     // Every file is kept for offline play once the game is on the screen, so that
     // keeping them never delays the first frame.
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
@@ -419,13 +420,16 @@
     });
   }
 
-  // The game's code is fetched once the board is on the screen, so that compiling
-  // it never holds the first frame back; what the person does meanwhile waits.
+  // The game's code is fetched beside the first frame, its wasm compiled as it
+  // streams in, and the game started once the board is on the screen, so that
+  // none of it holds the first frame back; what the person does meanwhile waits.
+  let compiledCore = null;
   function loadCore() {
-    // The wasm comes with its script, not after it.
-    const wasm = Object.assign(document.createElement('link'), { rel: 'preload', as: 'fetch', href: 'murvane-web.wasm' });
-    wasm.crossOrigin = 'anonymous';
-    document.head.append(wasm);
+    const wasm = () => fetch('murvane-web.wasm', { credentials: 'same-origin' });
+    // A server that does not say application/wasm cannot stream it: compiled whole.
+    compiledCore = WebAssembly.compileStreaming(wasm())
+      .catch(() => wasm().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+    compiledCore.catch(() => {}); // reported when the game starts
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
       script.src = 'murvane-web.js';
@@ -434,9 +438,39 @@
       document.body.append(script);
     });
   }
+  // The module with the wasm compiled above.
+  async function runCore() {
+    const wasm = await compiledCore;
+    let notInstantiated;
+    const failed = new Promise((resolve, reject) => { notInstantiated = reject; });
+    return Promise.race([failed, createMurvane({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm), notInstantiated);
+        return {};
+      },
+    })]);
+  }
 
-  // A first frame that cannot be shown (its pack missing, say) is an error on the page.
-  showCarriedFrame().then(loadCore).then(() => createMurvane()).then((module) => {
+  // The pictures the pack carried as smaller stand-ins are exchanged for the very
+  // files once the game plays, each drawn as soon as it is in; until then, or
+  // offline without them, the stand-in stays.
+  let ownPicturesFetched = false;
+  function fetchOwnPictures() {
+    if (ownPicturesFetched) return;
+    ownPicturesFetched = true;
+    for (const file of carried?.standIns ?? []) {
+      const image = new Image();
+      image.src = 'pictures/' + file;
+      image.decode().then(() => { pictures.set(file, image); draw(); }, () => {});
+    }
+  }
+
+  // The game's code is fetched as soon as the pack is in, while its pictures
+  // decode and the board is drawn. A first frame that cannot be shown (its pack
+  // missing, say) is an error on the page.
+  const coreLoaded = (carried ? carried.packed : Promise.resolve()).then(loadCore);
+  coreLoaded.catch(() => {}); // reported below, once
+  showCarriedFrame().then(() => coreLoaded).then(runCore).then((module) => {
     wasmBytes = () => module.HEAP8.length;
     core = module.murvaneCore();
     return start();

@@ -181,7 +181,8 @@ test('the board shows before the game\'s code is in, and a click meanwhile waits
     if (request.url().endsWith('/murvane-web.js')) await codeHeld;
     request.continue();
   });
-  await page.goto(server.url);
+  // The page's load event waits for the game's code, fetched beside the first frame.
+  await page.goto(server.url, { waitUntil: 'domcontentloaded' });
   await page.waitForFunction(() => performance.getEntriesByName('murvane-first-frame').length > 0);
   assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined, 'the game does not run yet');
   const desktop = desktopShot([]);
