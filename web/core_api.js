@@ -21,6 +21,7 @@ Module['murvaneCore'] = function () {
     frame: cwrap('murvane_frame', 'string', []),
     takeSounds: cwrap('murvane_take_sounds', 'string', []),
     takeMoments: cwrap('murvane_take_moments', 'string', []),
+    pending: cwrap('murvane_pending', 'number', []),
     soundFiles: cwrap('murvane_sound_files', 'string', []),
   };
 };

@@ -224,8 +224,9 @@
     if (!running || !started) return;
     try {
       catchUp();
-      const sounds = lines(core.takeSounds());
-      hear(lines(core.takeMoments()).map((line) => JSON.parse(line)));
+      const news = core.pending(); // most ticks ask for no sound and change nothing
+      const sounds = news ? lines(core.takeSounds()) : [];
+      if (news) hear(lines(core.takeMoments()).map((line) => JSON.parse(line)));
       const changed = core.takeChange();
       if (sounds.length || changed) {
         requestAnimationFrame(() => {

@@ -265,6 +265,13 @@ EMSCRIPTEN_KEEPALIVE int murvane_take_change()
     return changed;
 }
 
+// 1 when murvane_take_sounds or murvane_take_moments has something to give: the
+// page, woken for a tick, asks for them only then.
+EMSCRIPTEN_KEEPALIVE int murvane_pending()
+{
+    return session && (!session->sounds.empty() || !session->moments.empty());
+}
+
 // The cues asked for since the last call, one a line, in order: "say ar-4.wav"
 // for a number said, which cuts the number still speaking, "effect chime.wav"
 // for a sound that plays at once over whatever sounds.

@@ -35,6 +35,8 @@ const char* murvane_take_sounds();
 // its number and language ("ar" or "en"), "gone" with pairsLeft, "deal", "star"
 // with set, star (its place, 1 to 3) and stars (how many the set shows), "round".
 const char* murvane_take_moments();
+// 1 when either of the two above has something to give.
+int murvane_pending();
 const char* murvane_sound_files();
 const char* murvane_frame();
 

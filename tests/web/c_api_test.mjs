@@ -33,6 +33,7 @@ test('before the start every function does nothing and answers 0 or nothing', as
   assert.equal(core.key('tab'), 0);
   assert.equal(core.clickableAt(100, 100), 0);
   assert.equal(core.takeChange(), 0);
+  assert.equal(core.pending(), 0);
   for (const call of ['frame', 'takeSounds', 'takeMoments', 'soundFiles']) assert.equal(core[call](), '', call);
   core.pressAt(100, 100);
   core.dragTo(120, 120);
@@ -119,6 +120,28 @@ test('time sent in parts of a millisecond keeps the ticks on time, and the deadl
     assert.ok(gone[0] > 2000 - 1e-6 && gone[0] < 2000 + frame + 1e-6,
       `${rate} Hz: clicked at ${clicked.toFixed(2)} ms, the pair left at ${gone[0].toFixed(2)} ms, not on the tick at 2000 ms`);
   }
+});
+
+// The page, woken for a tick, takes the sounds and moments only when there are some.
+test('pending tells whether there are sounds or moments to take', async () => {
+  const { core } = await started();
+  assert.equal(core.pending(), 0, 'nothing has happened');
+  for (let i = 0; i < 3; ++i) {
+    core.advance(1000);
+    assert.equal(core.pending(), 0, 'an idle tick leaves nothing to take');
+  }
+  clickControl(core, 'Image1(4)');
+  assert.equal(core.pending(), 1, 'a card turned');
+  assert.match(core.takeSounds(), /^say /);
+  assert.equal(core.pending(), 1, 'its moment is still to take');
+  assert.match(core.takeMoments(), /"kind":"card"/);
+  assert.equal(core.pending(), 0);
+  clickControl(core, 'Image1(14)');
+  core.takeSounds();
+  core.takeMoments();
+  core.advance(1000);
+  assert.equal(core.pending(), 1, 'the tick that takes the pair off leaves its whoosh and moment');
+  assert.match(core.takeMoments(), /"kind":"gone"/);
 });
 
 test('the deadline counts what the clock has not yet taken', async () => {
