@@ -306,9 +306,11 @@
     core.start();
     frame = JSON.parse(core.frame());
     if (frame.state === 'failed') return fail(frame.report);
-    if (carriedAsStarted === null) carriedAsStarted = carried !== null && JSON.stringify(frame) === JSON.stringify(carried.frame);
+    const first = carriedAsStarted === null;
+    if (first) carriedAsStarted = carried !== null && JSON.stringify(frame) === JSON.stringify(carried.frame);
     running = true;
-    await drawWhole(frame);
+    // The carried board is this very frame, already on the screen: nothing to draw.
+    if (!(first && carriedAsStarted && ready)) await drawWhole(frame);
     if (!running) return;
     core.takeChange();
     clockTime = performance.now();
