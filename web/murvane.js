@@ -424,15 +424,20 @@
   }
 
   // The game's code is fetched beside the first frame, its wasm compiled as it
-  // streams in, and the game started once the board is on the screen, so that
-  // none of it holds the first frame back; what the person does meanwhile waits.
+  // streams in, and its script run and the game started once the board is on
+  // the screen, so that none of it holds the first frame back; what the person
+  // does meanwhile waits.
   let compiledCore = null;
-  function loadCore() {
+  function fetchCore() {
+    const script = Object.assign(document.createElement('link'), { rel: 'preload', as: 'script', href: 'murvane-web.js' });
+    document.head.append(script);
     const wasm = () => fetch('murvane-web.wasm', { credentials: 'same-origin' });
     // A server that does not say application/wasm cannot stream it: compiled whole.
     compiledCore = WebAssembly.compileStreaming(wasm())
       .catch(() => wasm().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
     compiledCore.catch(() => {}); // reported when the game starts
+  }
+  function loadCore() {
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
       script.src = 'murvane-web.js';
@@ -468,12 +473,12 @@
     }
   }
 
-  // The game's code is fetched as soon as the pack is in, while its pictures
-  // decode and the board is drawn. A first frame that cannot be shown (its pack
+  // The game's code is asked for as soon as the pack's bytes begin to come, and
+  // run once the board is drawn. A first frame that cannot be shown (its pack
   // missing, say) is an error on the page.
-  const coreLoaded = (carried ? carried.packed : Promise.resolve()).then(loadCore);
-  coreLoaded.catch(() => {}); // reported below, once
-  showCarriedFrame().then(() => coreLoaded).then(runCore).then((module) => {
+  const coreFetched = (carried ? carried.packed : Promise.resolve()).then(fetchCore);
+  coreFetched.catch(() => {}); // reported below, once
+  showCarriedFrame().then(() => coreFetched).then(loadCore).then(runCore).then((module) => {
     wasmBytes = () => module.HEAP8.length;
     core = module.murvaneCore();
     return start();
