@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <app/game_sound.h>
 
+#include <engine/qt/form_accessibility.h>
 #include <engine/qt/form_view.h>
+#include <window/spoken_words.h>
 
 #include <QEvent>
 #include <QFile>
@@ -62,18 +64,30 @@ namespace {
 
 GameSound::GameSound(engine::FormView& view, window::PlayMoments& moments, bool start_muted)
     : m_view(view)
+    , m_button(new SoundButton)
     , m_cues(moments, [this](const std::vector<window::Cue>& cues) { play(cues); })
     , m_player(pulse_output("Murvane"))
     , m_muted(start_muted)
 {
     m_view.installEventFilter(this);
+    m_button->show_sound_on(!m_muted);
+    m_view.add_extra(m_button, sound_corner);
+    // A click, or assistive technology's toggle, turns the button; sound follows.
+    connect(m_button, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on == m_muted) toggle();
+    });
     // The choice kept from the last start is read, and the sound server reached, once
     // the first frame is drawn: neither is needed for it.
     m_view.after_first_frame([this] {
-        if (remembered_muted()) m_muted = true;
+        if (remembered_muted()) {
+            m_muted = true;
+            if (m_button) m_button->show_sound_on(false);
+        }
         if (!m_muted) start_player();
     });
 }
+
+GameSound::~GameSound() { delete m_button; }
 
 std::optional<QString> settings_file()
 {
@@ -107,6 +121,7 @@ void GameSound::set_muted(bool muted)
 {
     if (muted == m_muted) return;
     m_muted = muted;
+    if (m_button) m_button->show_sound_on(!m_muted);
     // Quiet means quiet now: whatever is still playing stops.
     if (m_muted) m_player.silence();
     if (!m_muted && m_view.first_frame_shown()) start_player();
@@ -118,13 +133,20 @@ bool GameSound::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (is_sound_key(*key) && !key->isAutoRepeat()
             && (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
-            set_muted(!m_muted);
-            remember_muted(m_muted);
-            m_view.show_notice(m_muted ? "Sound off / الصوت مكتوم" : "Sound on / الصوت مسموع");
+            toggle();
             return true;
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void GameSound::toggle()
+{
+    set_muted(!m_muted);
+    remember_muted(m_muted);
+    m_view.show_notice(m_muted ? "Sound off / الصوت مكتوم" : "Sound on / الصوت مسموع");
+    // A screen reader hears it in its own language, without the sign's slash.
+    engine::announce(m_view, window::sound_words(window::reader_language(), !m_muted));
 }
 
 void GameSound::start_player()

@@ -93,7 +93,7 @@ int run_game(int& argc, char** argv, const std::function<void(engine::FormView&)
         QMessageBox::critical(nullptr, "Murvane", QString::fromStdString(report));
         return 1;
     }
-    window.narration = window::narration(window.moments);
+    window.narration = window::narration(window, window.moments, window::reader_language());
     engine::FormView view(window);
     engine::make_accessible(view);
     engine::QtClock clock(window);

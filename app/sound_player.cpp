@@ -21,9 +21,10 @@ namespace {
     // for the thread, which then drops what the server holds and mixes afresh.
     constexpr size_t chunk_samples = SoundPlayer::sample_rate / 100; // 10 ms
     // What the server keeps buffered ahead: enough to play on while a busy machine
-    // keeps the thread from running. A new cue does not wait behind it (the server's
-    // buffer is dropped and the mix rewound to what was heard).
-    constexpr int64_t target_buffer_samples = SoundPlayer::sample_rate / 5; // 200 ms
+    // keeps the thread from running (200 ms was not: a loaded machine starved it for
+    // longer). A new cue does not wait behind it (the server's buffer is dropped and
+    // the mix rewound to what was heard), so holding more costs no promptness.
+    constexpr int64_t target_buffer_samples = SoundPlayer::sample_rate; // 1 s
     // How long an ended sound is kept for a rewind: more than the server holds.
     constexpr int64_t keep_after_end = target_buffer_samples + SoundPlayer::sample_rate / 10;
     // How long the connection stays open after the last sound, for the next one. Two

@@ -337,6 +337,8 @@ void Form::set_focus(Control* control)
     if (!m_in_board) focus_moved();
 }
 
+void Form::tell_board_edge() { tell(&Listener::board_edge); }
+
 void Form::focus_moved()
 {
     Control* target = keyboard_target();

@@ -178,6 +178,8 @@ public:
         std::function<void()> window_changed = nullptr;
         // The keyboard target moved (a tab stop, or the card under the cursor).
         std::function<void(Control*)> focus_moved = nullptr;
+        // An arrow key in the board found no card that way: the cursor is at the edge.
+        std::function<void()> board_edge = nullptr;
         // A property of a control took a new value (a write of the same value is silent).
         std::function<void(Control&, Property)> changed = nullptr;
         // A top-level event (a click, a key, a tick, a driver's write) has run to its end.
@@ -226,6 +228,7 @@ private:
     void put_cursor(Control*);
     void settle_cursor();
     void focus_moved();
+    void tell_board_edge();
     void end(const std::string& report);
     // Calls `field` of every listener that sets it, with `args`.
     template<typename Field, typename... Args> void tell(Field Listener::*field, Args&... args) const;

@@ -186,7 +186,10 @@ void Form::move_cursor(Key key)
         std::pair<bool, float> score { !in_line, in_line ? along : along + 2 * std::abs(across) };
         if (!best || score < best_score) best = card, best_score = score;
     }
-    if (best) put_cursor(best);
+    if (best)
+        put_cursor(best);
+    else
+        tell_board_edge();
 }
 
 } // namespace engine

@@ -15,14 +15,16 @@ class Control;
 struct Narration {
     // The title read as words; empty reads the caption as it stands.
     std::string window_name;
-    // The name of a control that shows nothing to name (a card face down); empty
-    // for none.
-    std::function<std::string(const Control&)> unnamed;
+    // A control's name as words; empty leaves it to its own (its accessible name,
+    // caption or what its picture shows).
+    std::function<std::string(const Control&)> name;
     // Words beside a control's name; empty for none.
     std::function<std::string(const Control&)> description;
     // What to say of play once an event has run: the words the window has for what
     // happened since it was last asked, given up as they are taken; empty for nothing.
     std::function<std::string()> announcement;
+    // Said when an arrow meets the board's edge and the card cursor cannot move.
+    std::string board_edge;
 };
 
 } // namespace engine

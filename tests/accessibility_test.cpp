@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a screen reader finds in the real window: every control that takes the focus
-// has a name, the focus is reported (on the card under the cursor in the board), a
-// face-down card says where it lies, everything a person can reach can be pressed
-// and focused, and what changes in play is told.
+// What a screen reader finds in the real window: a main window whose every name is
+// in one language with no mark a voice reads aloud, every control that takes the
+// focus named, the focus reported (on the card under the cursor in the board), a
+// face-down card saying where it lies, everything a person can reach pressed and
+// focused, and every moment of play said once, right after it happens.
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QRegularExpression>
 
 #include "shown_game_window.h"
 
@@ -40,16 +43,74 @@ protected:
     // Where the window says the moments of play: its last child.
     QAccessibleInterface* notification() { return root->child(root->childCount() - 1); }
 
+    // Every name and description the window holds now, the window's own first.
+    QStringList every_text()
+    {
+        QStringList texts { root->text(QAccessible::Name) };
+        for (int i = 0; i < root->childCount(); ++i)
+            texts << root->child(i)->text(QAccessible::Name)
+                  << root->child(i)->text(QAccessible::Description);
+        texts.removeAll(QString());
+        return texts;
+    }
+
+    // Checks that every text is in `language` alone and holds no mark a voice reads
+    // aloud (a comma is only a pause): with every card face down, then face up.
+    void check_one_language(window::Language language)
+    {
+        // Slash, colon, dashes, brackets, the Arabic comma and semicolon.
+        static const QRegularExpression read_aloud(QString::fromUtf8(R"([/:\-\x{2013}\x{2014}()\[\]،؛])"));
+        static const QRegularExpression arabic(QStringLiteral(R"([\x{0600}-\x{06FF}])"));
+        static const QRegularExpression latin_or_digit(QStringLiteral("[A-Za-z0-9]"));
+        const QRegularExpression& other_language
+            = language == window::Language::Arabic ? latin_or_digit : arabic;
+        window.click(window.Image3(2)); // a back chosen, so that a star or two shows too
+        for (int round = 0; round < 2; ++round) {
+            QStringList texts = every_text();
+            for (int n = 1; n <= 20; ++n) {
+                window.click(window.Image1(n));
+                texts << child_for(window.Image1(n))->text(QAccessible::Name);
+            }
+            for (const QString& text : texts) {
+                EXPECT_FALSE(text.contains(read_aloud)) << text.toStdString();
+                EXPECT_FALSE(text.contains(other_language)) << text.toStdString();
+            }
+            window.click(window.Command1());
+        }
+    }
+
     QAccessibleInterface* root = nullptr;
 };
 
+class ArabicAccessibility : public Accessibility {
+protected:
+    window::Language reader_language() const override { return window::Language::Arabic; }
+};
+
+TEST_F(Accessibility, EveryNameIsInEnglishAloneWithNoMarkReadAloud)
+{
+    EXPECT_EQ(root->text(QAccessible::Name), QStringLiteral("Murvane by Mr Orvessin"));
+    check_one_language(window::Language::English);
+}
+
+TEST_F(ArabicAccessibility, EveryNameIsInArabicAloneWithNoMarkReadAloud)
+{
+    EXPECT_EQ(root->text(QAccessible::Name), QString::fromUtf8("مورفان للأستاذ أورفيسين"));
+    check_one_language(window::Language::Arabic);
+}
+
+// The window holds the keyboard, but what is focused inside it is the control that
+// has it: a screen reader started later finds that, not the window.
+TEST_F(Accessibility, TheWindowIsAMainWindowWhoseFocusIsTheControlThatHasTheKeyboard)
+{
+    EXPECT_EQ(root->role(), QAccessible::Window) << "a frame, whose title is said once";
+    EXPECT_TRUE(view.hasFocus());
+    EXPECT_FALSE(root->state().focused);
+    EXPECT_TRUE(root->focusChild()->state().focused);
+}
+
 TEST_F(Accessibility, EveryFocusableControlHasAName)
 {
-    EXPECT_EQ(root->role(), QAccessible::Dialog);
-    // The title read as words: the honorific abbreviation "أ/" spelt out.
-    EXPECT_EQ(root->text(QAccessible::Name),
-        QString::fromUtf8("Murvane، الأستاذ Orvessin / Murvane, by Mr Orvessin"));
-
     std::map<QString, QAccessible::Role> seen;
     int focusable = 0, cards = 0;
     for (int i = 0; i < root->childCount(); ++i) {
@@ -65,25 +126,43 @@ TEST_F(Accessibility, EveryFocusableControlHasAName)
     }
     EXPECT_EQ(focusable, 18) << "replay, ten options, exit and six swatches";
     EXPECT_EQ(cards, 20) << "and the cards, which the card cursor reaches";
-    EXPECT_EQ(seen[QString::fromUtf8("اعادة اللعبة")], QAccessible::Button);
-    EXPECT_EQ(seen[QString::fromUtf8("خروج")], QAccessible::Button);
-    EXPECT_EQ(seen[QString::fromUtf8("الرقم والشكل  (عربي1)")], QAccessible::RadioButton);
-    EXPECT_EQ(seen[QString::fromUtf8("الكلمة عربي انجليزي")], QAccessible::RadioButton);
-    // The swatches have no caption: they say their colour, in Arabic and English.
-    EXPECT_EQ(seen[QString::fromUtf8("بني / brown")], QAccessible::Button);
-    EXPECT_EQ(seen[QString::fromUtf8("أزرق مخضر / teal")], QAccessible::Button);
+    EXPECT_EQ(seen[QStringLiteral("replay")], QAccessible::Button);
+    EXPECT_EQ(seen[QStringLiteral("exit")], QAccessible::Button);
+    EXPECT_EQ(seen[QStringLiteral("Arabic Indic numerals and balls")], QAccessible::RadioButton);
+    EXPECT_EQ(seen[QStringLiteral("Arabic words and English words")], QAccessible::RadioButton);
+    // The swatches have no caption: they say the colours they give.
+    EXPECT_EQ(seen[QStringLiteral("brown colours")], QAccessible::Button);
+    EXPECT_EQ(seen[QStringLiteral("teal colours")], QAccessible::Button);
+}
+
+TEST_F(ArabicAccessibility, ControlsAndCardsAreNamedInArabic)
+{
+    const std::pair<const engine::Control*, const char*> names[] = {
+        { &window.Command1(), "اعادة اللعبة" },
+        { &window.Option3(), "أرقام هندية وكرات" },
+        { &window.Command4(2), "ألوان بنية" },
+        { &window.Image3(2), "ظهر البطاقة حصان أبيض" },
+    };
+    for (auto [control, name] : names)
+        EXPECT_EQ(child_for(*control)->text(QAccessible::Name), QString::fromUtf8(name));
+    const int place = *window.board_place(window.Image1(14));
+    EXPECT_EQ(child_for(window.Image1(14))->text(QAccessible::Name),
+        QString::fromUtf8("البطاقة %1, مقلوبة")
+            .arg(QString::fromStdString(window::number_words(window::Language::Arabic, place))));
+    window.click(window.Image1(4));
+    EXPECT_EQ(child_for(window.Image1(4))->text(QAccessible::Name), QString::fromUtf8("أربعة, ماسات حمراء"));
 }
 
 TEST_F(Accessibility, TheFocusAndTheSelectedSetAreReported)
 {
     QAccessibleInterface* focus = root->focusChild();
     ASSERT_NE(focus, nullptr);
-    EXPECT_EQ(focus->text(QAccessible::Name), QString::fromUtf8("اعادة اللعبة"));
+    EXPECT_EQ(focus->text(QAccessible::Name), QStringLiteral("replay"));
     EXPECT_TRUE(focus->state().focused);
 
     window.click(window.Option7());
     QAccessibleInterface* option = root->focusChild();
-    EXPECT_EQ(option->text(QAccessible::Name), QString::fromUtf8("الرقم والكلمة (عربي)"));
+    EXPECT_EQ(option->text(QAccessible::Name), QStringLiteral("Arabic Indic numerals and Arabic words"));
     EXPECT_TRUE(option->state().checked);
     EXPECT_FALSE(child_for(window.Option1())->state().checked);
 }
@@ -95,20 +174,17 @@ TEST_F(Accessibility, FaceDownCardsSayTheirPlaceAndTurnedCardsWhatTheyShow)
         QAccessibleInterface* card = child_for(window.Image1(n));
         ASSERT_NE(card, nullptr) << "card " << n;
         QString name = card->text(QAccessible::Name);
-        EXPECT_TRUE(name.startsWith(QString::fromUtf8("البطاقة ")) && name.endsWith(", face down"))
-            << "card " << n;
+        EXPECT_TRUE(name.startsWith(QStringLiteral("card ")) && name.endsWith(", face down")) << "card " << n;
         places.insert(*window.board_place(window.Image1(n)));
     }
     EXPECT_EQ(places.size(), 20u);
     EXPECT_EQ(*places.begin(), 1);
     const int place = *window.board_place(window.Image1(14));
     window.click(window.Image1(4));
-    EXPECT_EQ(child_for(window.Image1(4))->text(QAccessible::Name),
-        QString::fromUtf8("العدد ٤: ماسات حمراء / 4 red diamonds"));
-    QString arabic_place;
-    for (QChar digit : QString::number(place)) arabic_place += QChar(0x0660 + digit.digitValue());
+    EXPECT_EQ(child_for(window.Image1(4))->text(QAccessible::Name), QStringLiteral("four, red diamonds"));
     EXPECT_EQ(child_for(window.Image1(14))->text(QAccessible::Name),
-        QString::fromUtf8("البطاقة %1، مقلوبة / card %2, face down").arg(arabic_place).arg(place));
+        QStringLiteral("card %1, face down")
+            .arg(QString::fromStdString(window::number_words(window::Language::English, place))));
 }
 
 TEST_F(Accessibility, TheCardUnderTheCursorIsTheFocus)
@@ -143,9 +219,9 @@ protected:
 TEST_F(Accessibility, CardBacksSayWhatTheyShowAndHiddenControlsAreNotInTheTree)
 {
     const std::pair<int, const char*> backs[] = {
-        { 0, "ظهر: أزرق سادة / back: plain blue" },
-        { 2, "ظهر: حصان أبيض / back: white horse" },
-        { 9, "ظهر: طائر الكردينال / back: cardinal bird" },
+        { 0, "card back plain blue" },
+        { 2, "card back white horse" },
+        { 9, "card back cardinal bird" },
     };
     for (auto [index, name] : backs) {
         QAccessibleInterface* back = child_for(window.Image3(index));
@@ -169,7 +245,7 @@ TEST_F(Accessibility, AControlShownLaterJoinsTheTree)
     QCoreApplication::processEvents();
     QAccessibleInterface* shown = child_for(window.Command5());
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text(QAccessible::Name), QString::fromUtf8("مسح النجوم"));
+    EXPECT_EQ(shown->text(QAccessible::Name), QStringLiteral("clear the stars"));
     EXPECT_EQ(root->childCount(), 18 + 1 + 20 + 10 + 1);
     EXPECT_EQ(root->indexOfChild(shown), 18) << "after the stops before it in tab order, before the cards";
 }
@@ -204,7 +280,7 @@ TEST_F(AccessibilityInPlay, PressingActsAsAClickAndFocusingMovesTheKeyboard)
 
     actions_of(window.Image1(4))->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(child_for(window.Image1(4))->text(QAccessible::Name),
-        QString::fromUtf8("الرقم ٤ / the Arabic-Indic numeral 4"));
+        QStringLiteral("four, the Arabic Indic numeral"));
 
     // A card takes the card cursor, a button the focus.
     actions_of(window.Image1(9))->doAction(QAccessibleActionInterface::setFocusAction());
@@ -225,9 +301,9 @@ TEST_F(AccessibilityInPlay, PressingActsAsAClickAndFocusingMovesTheKeyboard)
     EXPECT_EQ(window.Image1(0).picture(), window.Image3(5).picture());
 }
 
-// Qt 6.4 sends a name change without the name, so what the card under the cursor
-// now shows is said through the notification as well.
-TEST_F(AccessibilityInPlay, TheCardTurnedUnderTheCursorIsSaid)
+// Every card turned is said, by the keyboard or by the mouse while the card cursor
+// is elsewhere: Qt 6.4 sends a name change without the name, so the notification says it.
+TEST_F(AccessibilityInPlay, EveryCardTurnedIsSaidWhoeverTurnedIt)
 {
     window.key(engine::Key::F6);
     engine::Control* card = window.cursor();
@@ -235,36 +311,97 @@ TEST_F(AccessibilityInPlay, TheCardTurnedUnderTheCursorIsSaid)
     window.key(engine::Key::Space);
     settle();
     QString face = child_for(*card)->text(QAccessible::Name);
-    EXPECT_FALSE(face.contains(QString::fromUtf8("مقلوبة"))) << "the card is face up";
+    EXPECT_FALSE(face.contains(QStringLiteral("face down"))) << "the card is face up";
     EXPECT_EQ(notification()->text(QAccessible::Name), face);
+    window.key(engine::Key::Tab); // the keyboard leaves the board for the buttons
+    engine::Control& other = window.Image1(*card->index() == 7 ? 8 : 7);
+    click(other); // the mouse
+    settle();
+    EXPECT_FALSE(window.in_board());
+    EXPECT_EQ(notification()->text(QAccessible::Name), child_for(other)->text(QAccessible::Name));
 }
 
-TEST_F(AccessibilityInPlay, APairFoundAndAStarWonAreSaidAndTheStarsShowOnTheOption)
+// Each moment is said once, right after the event that made it, in the order it
+// happened; the notification then empties, so nothing stale is found there.
+TEST_F(AccessibilityInPlay, EveryMomentIsSaidOnceInItsOrderAndTheNotificationThenEmpties)
 {
-    const QString stars[] = { "", "نجمة واحدة / 1 star", "نجمتان / 2 stars" };
     EXPECT_TRUE(notification()->state().invisible) << "nothing to say yet";
+    auto said = [&] {
+        settle();
+        QString words = notification()->text(QAccessible::Name);
+        return words.toStdString();
+    };
     for (int round = 1; round <= 2; ++round) {
         for (int n = 1; n <= 10; ++n) {
             window.click(window.Image1(n));
-            settle();
+            EXPECT_EQ(said(),
+                window::number_words(window::Language::English, n)
+                    + (n == 1 ? ", a red diamond" : ", red diamonds"));
             window.click(window.Image1(n + 10));
-            settle();
-            EXPECT_EQ(notification()->text(QAccessible::Name), QString::fromUtf8("وجدت زوجًا / a pair found"));
+            EXPECT_EQ(said(),
+                window::number_words(window::Language::English, n)
+                    + (n == 1 ? ", a red heart" : ", red hearts") + ", a pair found");
             EXPECT_FALSE(notification()->state().invisible);
             clock.advance(1000); // the pair leaves at the next tick
-            settle();
             if (n < 10) {
+                EXPECT_EQ(said(), window::pair_gone_words(window::Language::English, 10 - n));
                 EXPECT_EQ(child_for(window.Image1(n)), nullptr) << "a card that left is not in the tree";
                 EXPECT_EQ(child_for(window.Image1(n + 10)), nullptr);
             }
         }
-        // The last pair leaves, the board comes back and the chosen set wins a star.
-        EXPECT_EQ(notification()->text(QAccessible::Name),
-            QString::fromUtf8("ربحت نجمة / a star won — ") + stars[round]);
-        EXPECT_EQ(child_for(window.Option1())->text(QAccessible::Description), stars[round]);
-        EXPECT_EQ(child_for(window.Option2())->text(QAccessible::Description), stars[0]);
+        // The last pair leaves, the chosen set wins a star and the board comes back.
+        const char* stars[] = { "", "one star", "two stars" };
+        EXPECT_EQ(said(), std::string("all pairs found, new deal, a star won, ") + stars[round]);
+        EXPECT_EQ(child_for(window.Option1())->text(QAccessible::Description), QString(stars[round]));
+        EXPECT_EQ(child_for(window.Option2())->text(QAccessible::Description), QString());
         EXPECT_EQ(root->childCount(), 18 + 20 + 10 + 1);
     }
+    window.click(window.Command1());
+    EXPECT_EQ(said(), "new deal, stars cleared") << "Replay";
+    window.click(window.Option2());
+    EXPECT_EQ(said(), "new deal") << "a set chosen";
+    // The card cursor starts at the top right: up and right meet the board's edge.
+    window.key(engine::Key::F6);
+    window.key(engine::Key::Up);
+    EXPECT_EQ(said(), "edge of the board");
+    window.key(engine::Key::Left);
+    window.key(engine::Key::Right);
+    EXPECT_EQ(said(), "edge of the board") << "said again at every arrow that cannot move";
+    for (int waited = 0; waited < 5000 && !notification()->state().invisible; waited += 50) QTest::qWait(50);
+    EXPECT_TRUE(notification()->state().invisible);
+    EXPECT_EQ(notification()->text(QAccessible::Name), QString()) << "once said, it is emptied";
+}
+
+// A widget the front end puts on the window (the game's sound button) is one more
+// child, after the controls and before the notification: the controls keep their
+// order, and the widget is found where it lies and pressed through its own interface.
+TEST_F(Accessibility, TheFrontEndsOwnWidgetComesAfterTheControls)
+{
+    std::vector<QAccessibleInterface*> before;
+    for (int i = 0; i < root->childCount(); ++i) before.push_back(root->child(i));
+
+    auto* extra = new QPushButton(QString::fromUtf8("Extra / إضافي"));
+    int pressed = 0;
+    QObject::connect(extra, &QPushButton::clicked, [&] { ++pressed; });
+    view.add_extra(extra, QRect(874, 14, 64, 64));
+    EXPECT_EQ(extra->geometry(), QRect(874, 14, 64, 64)) << "unscaled, on its design box";
+    EXPECT_EQ(extra->focusPolicy(), Qt::NoFocus) << "the keys stay the form's";
+
+    ASSERT_EQ(root->childCount(), int(before.size()) + 1);
+    for (size_t i = 0; i + 1 < before.size(); ++i) EXPECT_EQ(root->child(int(i)), before[i]) << "child " << i;
+    QAccessibleInterface* added = root->child(root->childCount() - 2);
+    EXPECT_EQ(added->object(), extra);
+    EXPECT_EQ(notification()->role(), QAccessible::Notification) << "the notification still comes last";
+    EXPECT_EQ(root->indexOfChild(added), root->childCount() - 2);
+    EXPECT_EQ(added->parent(), root);
+    EXPECT_EQ(
+        root->childAt(view.mapToGlobal(QPoint(900, 40)).x(), view.mapToGlobal(QPoint(900, 40)).y()), added);
+    ASSERT_NE(added->actionInterface(), nullptr);
+    added->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == 1; }, 2000));
+
+    delete extra;
+    EXPECT_EQ(root->childCount(), int(before.size())) << "gone with its widget";
 }
 
 // The form may outlive its window (the window is closed, the form is not yet gone):

@@ -3,13 +3,16 @@
 
 Started by atspi_test.sh inside Xvfb with a private session bus. Starts the game
 given as argv[1], then checks the tree (roles, names, states) at start, after a card
-is turned and after a pair leaves; presses an option, Replay and cards through the
-Action interface; and checks the events a click, a pair and a finished round raise.
+is turned and after a pair leaves; presses an option, Replay, cards and the sound
+button through the Action interface; and checks the events a click, a pair and a finished round raise.
 Exits 0 when every check passes, 1 naming the first that fails.
 """
 
+import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -21,6 +24,11 @@ OPTION_1 = "متطابقان في العدد (1)"
 OPTION_2 = "متطابقان في العدد (2)"
 PAIR_FOUND = "وجدت زوجًا / a pair found"
 STAR_WON = "ربحت نجمة / a star won — نجمة واحدة / 1 star"
+SOUND = "Sound / الصوت"
+# The sound button is a check box to a screen reader (Orca says a check box's
+# state, not a push button's), checked while sound is on.
+SOUND_ROLE = "check box"
+SOUND_ACTION = "Toggle"
 ONE_STAR = "نجمة واحدة / 1 star"
 ARABIC_DIGITS = str.maketrans("0123456789", "٠١٢٣٤٥٦٧٨٩")
 
@@ -110,6 +118,17 @@ def press(node):
     check(action.doAction(names.index("Press")), f"pressing {node.name!r} succeeds")
 
 
+def toggle_sound(dialog, on):
+    """Turns sound off or on through the sound button's action, as a screen reader does."""
+    button = named(dialog, SOUND)
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    check(SOUND_ACTION in names, f"the sound button offers {SOUND_ACTION} (it offers {names})")
+    check(action.doAction(names.index(SOUND_ACTION)), "pressing the sound button succeeds")
+    pump_until(lambda: ("checked" in states(named(dialog, SOUND))) == on, 3, f"the sound button {'checked' if on else 'cleared'}")
+    check(taken("object:state-changed:checked", SOUND, int(on)), "its change is told")
+
+
 def cards(dialog):
     return [c for c in children(dialog) if c.getRoleName() == "image" and c.name and "/ back:" not in c.name]
 
@@ -129,6 +148,8 @@ def check_start(dialog):
     check(roles.count("radio button") == 10, "ten options")
     check(roles.count("image") == 30, "twenty cards and ten backs; the back template is not in the tree")
     check(roles[-1] == "notification", "the notification comes last")
+    check(nodes[-2].name == SOUND and roles[-2] == SOUND_ROLE, f"the sound button comes before it (got {roles[-2]} {nodes[-2].name!r})")
+    check("checked" in states(nodes[-2]), "the sound button reads checked: sound is on")
     check("showing" not in states(nodes[-1]), "the notification is hidden while it has nothing to say")
     check(nodes[0].name == REPLAY and "focused" in states(nodes[0]), "Replay comes first and has the focus")
     check("checked" in states(named(dialog, OPTION_1)), "the first set is chosen")
@@ -201,7 +222,10 @@ def main():
     game = sys.argv[1]
     for kind in ("object:state-changed", "object:property-change", "object:children-changed", "focus:"):
         pyatspi.Registry.registerEventListener(record, kind)
-    process = subprocess.Popen([game], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    # The sound button's choice is kept in a folder of the test's own.
+    config = tempfile.mkdtemp(prefix="murvane-atspi-")
+    process = subprocess.Popen([game], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               env={**os.environ, "XDG_CONFIG_HOME": config})
     try:
         app = None
 
@@ -215,6 +239,11 @@ def main():
         # The focus at start is told, not only the window.
         pump_until(lambda: taken("focus:", REPLAY), 15, "the focus on Replay told")
         check_start(dialog)
+
+        # The sound button turns sound off and on again.
+        events.clear()
+        toggle_sound(dialog, False)
+        toggle_sound(dialog, True)
 
         # A click on an option through its action: checked moves, the board is dealt.
         events.clear()
@@ -253,6 +282,7 @@ def main():
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
+        shutil.rmtree(config, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a list of states through the page's C API and prints the frame the core
-// describes at each `describe`, one JSON line each. Built for the desktop and for
+// describes at each `describe`, one JSON line each, and what a screen reader finds
+// (`accessible LANG`) and is told (`said LANG`). Built for the desktop and for
 // WebAssembly under Node, so that the two builds can be compared byte for byte.
 //
 //   murvane-frame-states STATES
@@ -42,6 +43,12 @@ int main(int argc, char** argv)
         } else if (command == "key" && words >> name && murvane_key(name.c_str())) {
         } else if (command == "advance" && words >> x) {
             murvane_advance(x);
+        } else if (command == "accessible" && words >> name) {
+            std::puts(murvane_accessible(name.c_str()));
+        } else if (command == "said" && words >> name) {
+            std::printf("said %s: %s\n", name.c_str(), murvane_take_said(name.c_str()));
+        } else if (command == "click" && words >> name && murvane_click(name.c_str())) {
+        } else if (command == "focus" && words >> name && murvane_focus_on(name.c_str())) {
         } else {
             std::fprintf(stderr, "murvane-frame-states: line %d: cannot read \"%s\"\n", number, line.c_str());
             return 2;

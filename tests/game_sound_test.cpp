@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's sound in the real window: M turns it off and on, says so on the
-// window for a moment and keeps the choice for the next start, only where a
-// regular file can hold it; other keys still reach the form.
+// The game's sound in the real window: M and the speaker button turn it off and
+// on, say so on the window for a moment and keep the choice for the next start,
+// only where a regular file can hold it; other keys still reach the form; a screen
+// reader finds the button and presses it.
 #include <app/game_sound.h>
+#include <engine/qt/form_accessibility.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +95,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
 
-    QImage corner() { return view.grab(QRect(view.width() - 300, 0, 300, 60)).toImage(); }
+    // The window's top right: the sound button and the notice beside it.
+    QImage corner() { return view.grab(QRect(view.width() - 300, 0, 300, 140)).toImage(); }
 
     game::GameWindow window;
     engine::FormView view { window };
@@ -119,6 +124,107 @@ TEST_F(GameSoundKeys, MTogglesSoundShowsItAndRemembersIt)
     // M with Ctrl is not the sound key.
     QTest::keyClick(&view, Qt::Key_M, Qt::ControlModifier);
     EXPECT_FALSE(sound.muted());
+}
+
+// The speaker in the window's corner turns sound off and on as M does (the same
+// notice, the same choice kept), on a click that is let go on it; it shows which
+// it is, and M turns it too. It takes neither the keys nor the focus.
+TEST_F(GameSoundKeys, TheSpeakerButtonTurnsSoundOffAndOnAsMDoes)
+{
+    app::GameSound sound(view, window.moments, false);
+    app::SoundButton* button = sound.button();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->parentWidget(), &view);
+    EXPECT_EQ(button->geometry(), app::sound_corner);
+    EXPECT_TRUE(button->isChecked()) << "sound on";
+    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+    const QImage on = button->grab().toImage();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(sound.muted());
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_TRUE(app::GameSound::remembered_muted());
+    EXPECT_EQ(view.notice(), QString::fromUtf8("Sound off / الصوت مكتوم"));
+    EXPECT_NE(button->grab().toImage(), on) << "drawn crossed out";
+
+    // Let go off the button: nothing happens, as with the game's own clicks.
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseMove(button, QPoint(-30, 100));
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(-30, 100));
+    EXPECT_TRUE(sound.muted());
+
+    QTest::keyClick(&view, Qt::Key_M);
+    EXPECT_FALSE(sound.muted());
+    EXPECT_TRUE(button->isChecked()) << "M turns the button too";
+    EXPECT_EQ(button->grab().toImage(), on);
+
+    // A touch is a press and release on it as well.
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(sound.muted());
+    EXPECT_EQ(QApplication::focusWidget(), &view) << "the keys stay with the game";
+    engine::Control* focus = window.focus();
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_NE(window.focus(), focus);
+
+    // The notice is not hidden under the button.
+    const QImage shown = corner();
+    (void)QTest::qWaitFor([&] { return view.notice().isEmpty(); }, 5000);
+    EXPECT_NE(corner(), shown);
+}
+
+// The button keeps its corner as the window scales, and a sound left off at the
+// last start shows off from the first frame on.
+TEST_F(GameSoundKeys, TheSpeakerFollowsTheScaleAndTheKeptChoice)
+{
+    app::GameSound::remember_muted(true);
+    app::GameSound sound(view, window.moments, false);
+    (void)QTest::qWaitFor([&] { return sound.muted(); }, 2000);
+    EXPECT_TRUE(sound.muted());
+    EXPECT_FALSE(sound.button()->isChecked());
+
+    view.setFixedSize(view.size() / 2);
+    (void)QTest::qWaitFor([&] { return view.scale() < 0.6; }, 2000);
+    const qreal scale = view.scale();
+    ASSERT_NEAR(scale, 0.5, 0.01);
+    // The client area centred in the widget, the button on its corner of it.
+    const QPointF offset((view.width() - 954 * scale) / 2, (view.height() - 607 * scale) / 2);
+    const QRectF wanted(
+        QPointF(app::sound_corner.topLeft()) * scale + offset, QSizeF(app::sound_corner.size()) * scale);
+    const QRect placed = sound.button()->geometry();
+    for (auto [at, want] : { std::pair { placed.left(), wanted.left() }, { placed.top(), wanted.top() },
+             { placed.right() + 1, wanted.right() }, { placed.bottom() + 1, wanted.bottom() } })
+        EXPECT_NEAR(at, want, 1) << "placed at " << placed.x() << "," << placed.y() << " " << placed.width()
+                                 << "x" << placed.height();
+    app::GameSound::remember_muted(false);
+}
+
+// What a screen reader finds: "Sound / الصوت" among the window's children, a check
+// box (the role whose state Orca says), checked while sound is on, its key M; its
+// toggle and its press turn the sound.
+TEST_F(GameSoundKeys, TheSpeakerIsAButtonAScreenReaderCanPress)
+{
+    engine::make_accessible(view);
+    app::GameSound sound(view, window.moments, false);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&view);
+    QAccessibleInterface* speaker = nullptr;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->text(QAccessible::Name) == QString::fromUtf8("Sound / الصوت"))
+            speaker = root->child(i);
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_EQ(speaker->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(speaker->state().checkable);
+    EXPECT_TRUE(speaker->state().checked);
+    EXPECT_FALSE(speaker->state().focusable) << "M is its key; Tab stays the game's";
+    QAccessibleActionInterface* actions = speaker->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->keyBindingsForAction(QAccessibleActionInterface::toggleAction()), QStringList { "M" });
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(sound.muted());
+    EXPECT_FALSE(speaker->state().checked);
+    EXPECT_EQ(view.notice(), QString::fromUtf8("Sound off / الصوت مكتوم"));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(sound.muted()) << "press does as toggle";
+    EXPECT_TRUE(speaker->state().checked);
 }
 
 // With no home, M still turns the sound off and on and keeps nothing anywhere

@@ -49,7 +49,8 @@ TEST(WindowMissingFace, WithoutNotoTheGameNamesTheFontOnStderrAndOnceOverTheWind
         // Queued after the game's own work for the first frame, the check among it.
         view.after_first_frame([&] {
             notice = view.notice();
-            const QRect corner(view.width() - 300, 0, 300, 60);
+            // The window's top right, the notice beside the sound button there.
+            const QRect corner(view.width() - 300, 0, 300, 140);
             corner_with_notice = view.grab(corner).toImage();
             view.show_notice(QString(), 0); // gone at once
             corner_without = view.grab(corner).toImage();

@@ -177,19 +177,56 @@ TEST(PlayMoments, EveryListenerHearsTheSameMomentsUntilItStops)
     EXPECT_EQ(second.back().kind, Moment::Kind::Deal);
 }
 
-TEST(PlayMoments, TheScreenReaderIsToldAPairFoundAndAStarWonOnce)
+TEST(PlayMoments, TheScreenReaderIsToldEachMomentOnceInTheLanguageChosen)
 {
-    Play play;
-    play.window.narration = window::narration(play.window.moments);
-    auto said = [&] { return play.window.narration.announcement(); };
-    play.click("Image1", 1);
-    EXPECT_EQ(said(), "") << "one card turned is said by its own name";
-    play.click("Image1", 11);
-    EXPECT_EQ(said(), "وجدت زوجًا / a pair found");
-    EXPECT_EQ(said(), "") << "said once";
-    play.finish_round();
-    EXPECT_EQ(said(), "وجدت زوجًا / a pair found، ربحت نجمة / a star won — نجمة واحدة / 1 star")
-        << "everything since last asked, in order";
+    struct Case {
+        window::Language language;
+        const char* turned;
+        const char* paired;
+        const char* left;
+    };
+    const Case cases[] = {
+        { window::Language::English, "one, a red diamond", "one, a red heart, a pair found",
+            "nine pairs left" },
+        { window::Language::Arabic, "واحد, ماسة حمراء", "واحد, قلب أحمر, وجدت زوجا", "بقيت تسعة أزواج" },
+    };
+    for (const Case& c : cases) {
+        Play play;
+        play.window.narration = window::narration(play.window, play.window.moments, c.language);
+        auto said = [&] { return play.window.narration.announcement(); };
+        play.click("Image1", 1);
+        EXPECT_EQ(said(), c.turned);
+        play.click("Image1", 11);
+        EXPECT_EQ(said(), c.paired);
+        EXPECT_EQ(said(), "") << "said once";
+        play.clock.advance(1000);
+        EXPECT_EQ(said(), c.left);
+    }
+}
+
+// The locale's first set name decides, as the C library's message catalogues do.
+TEST(SpokenWords, TheLanguageFollowsTheLocale)
+{
+    struct Case {
+        const char *language, *lc_all, *lc_messages, *lang;
+        window::Language expected;
+    };
+    using enum window::Language;
+    const Case cases[] = {
+        { "", "", "", "ar_EG.UTF-8", Arabic },
+        { "", "", "", "en_US.UTF-8", English },
+        { "", "", "", "", English },
+        { "", "", "ar_SA.UTF-8", "en_US.UTF-8", Arabic },
+        { "", "en_GB.UTF-8", "ar_SA.UTF-8", "ar_EG.UTF-8", English },
+        { "ar:en", "", "", "en_US.UTF-8", Arabic },
+        { "en_GB:ar", "", "", "ar_EG.UTF-8", English },
+        { "", "", "", "ar", Arabic },
+        { "", "", "", "arn_CL.UTF-8", English }, // Mapudungun, not Arabic
+        { "", "", "", "C.UTF-8", English },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(window::reader_language(c.language, c.lc_all, c.lc_messages, c.lang), c.expected)
+            << c.language << " " << c.lc_all << " " << c.lc_messages << " " << c.lang;
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 # The scenario driver as a process: what it does with its command line, with a
 # script it cannot read, with output it cannot write, with the blanks of a script
 # file and with a file name holding a NUL byte. No failure may end with status 0,
-# and none may end by a signal; every build's driver (`node murvane-script.js` for
+# and none may end by a signal; every build's driver (`node murvane-script.cjs` for
 # the browser build's) gives the same message for each. DRAWS is 1 for a driver
 # with shot and save, whose pictures are then compared with those in PICTURES_DIR.
 set -uo pipefail

@@ -23,12 +23,15 @@ protected:
 
     void SetUp() override
     {
-        window.narration = window::narration(window.moments);
+        window.narration = window::narration(window, window.moments, reader_language());
         engine::make_accessible(view); // as the game's window is
         window.load(clock);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
+
+    // The language a screen reader is told the game in.
+    virtual window::Language reader_language() const { return window::Language::English; }
 
     // The control's box in the widget's pixels.
     QRect box_of(const engine::Control& control) const { return engine::to_pixels(control.rect()).toRect(); }

@@ -34,21 +34,38 @@ add_test(NAME scenario_node_driver.process
 # the module the page loads, linked for Node.
 add_executable(murvane-web-node)
 target_link_libraries(murvane-web-node PRIVATE murvane_web_api)
+# The scripts built to run under Node are CommonJS, named so (see app/CMakeLists.txt).
+set_target_properties(murvane-web-node PROPERTIES SUFFIX .cjs)
 target_link_options(murvane-web-node PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 ${MURVANE_PAGE_MODULE_OPTIONS})
 set_property(TARGET murvane-web-node APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/core_api.js)
 add_test(NAME c_api.node
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/c_api_test.mjs $<TARGET_FILE:murvane-web-node>)
 set_tests_properties(c_api.node PROPERTIES TIMEOUT 120)
 
-# The page in headless Chromium, driven by puppeteer-core (scripts/setup installs
-# it with npm ci); its first frame must match the desktop driver's shot.
-add_test(NAME browser.page
-  COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/browser_test.mjs ${CMAKE_BINARY_DIR} ${MURVANE_DESKTOP_DRIVER})
-set_tests_properties(browser.page PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
+# The page's arrangements (web/arrangement.js) in Node, against the game's first frame.
+add_test(NAME arrangement.node
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/arrangement_test.mjs ${CMAKE_BINARY_DIR}/web/first-frame.json)
+
+# The build's scripts for Node run from under a package.json of "type": "module".
+add_test(NAME node_scripts.under_module_package
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/module_folder_test.sh ${NODE_EXECUTABLE}
+    $<TARGET_FILE:murvane-script> $<TARGET_FILE:murvane-first-frame>)
+
+# The page in headless Chromium and in headless Firefox ESR, driven by
+# puppeteer-core (scripts/setup installs it with npm ci); its first frame must
+# match the desktop driver's shot. The site is written again from site.json, with
+# a picture changed, to test an update.
+foreach(browser chromium firefox)
+  add_test(NAME browser.page_${browser}
+    COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/web/browser_test.mjs ${CMAKE_BINARY_DIR}/site
+      ${MURVANE_DESKTOP_DRIVER} ${CMAKE_BINARY_DIR}/web/site.json)
+  set_tests_properties(browser.page_${browser} PROPERTIES TIMEOUT 400 RUN_SERIAL ON ENVIRONMENT "MURVANE_BROWSER=${browser}")
+endforeach()
 
 # The frame's description: the same bytes from this build as from the desktop's.
 add_executable(murvane-frame-states frame_states_main.cpp)
 target_link_libraries(murvane-frame-states PRIVATE murvane_web_api)
+set_target_properties(murvane-frame-states PROPERTIES SUFFIX .cjs)
 target_link_options(murvane-frame-states PRIVATE -sNODERAWFS=1 -sSINGLE_FILE=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
 add_test(NAME frame_parity.same_as_desktop
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/frame_parity.sh ${PROJECT_SOURCE_DIR}/build/tests/murvane-frame-states

@@ -8,6 +8,11 @@
 window.murvaneFirstFrame = (() => {
   const carried = JSON.parse(document.getElementById('first-frame').textContent);
 
+  // Every file the page loads is named by its content: "pictures/back-1.jpg" is
+  // served as "pictures/back-1.0123456789.jpg", so that no cache ever gives this
+  // page a file of another build.
+  window.murvaneUrl = (path) => (path in carried.files ? path.replace(/(\.[^./]+)$/, `.${carried.files[path]}$1`) : path);
+
   // A picture decoded straight from its bytes where the browser can (ImageDecoder:
   // in Chromium twice as fast as through a Blob), else through a Blob.
   async function decode(type, part) {
@@ -22,9 +27,9 @@ window.murvaneFirstFrame = (() => {
     }
   }
 
-  const answer = fetch('first-frame.pack');
+  const answer = fetch(carried.pack.file);
   const pack = answer.then((response) => {
-    if (!response.ok) throw new Error(`first-frame.pack: ${response.status} ${response.statusText}`);
+    if (!response.ok) throw new Error(`${carried.pack.file}: ${response.status} ${response.statusText}`);
     return response.arrayBuffer();
   });
   // The faces are in before the pictures: the page measures its captions meanwhile.
@@ -43,5 +48,5 @@ window.murvaneFirstFrame = (() => {
   // The pictures the pack carries re-encoded smaller (WebP; the game's own are
   // JPEG and GIF), which the page exchanges for the very files once the game runs.
   const standIns = carried.pack.pictures.filter(([, type]) => type === 'image/webp').map(([file]) => file);
-  return { frame: carried.frame, faces, pictures, packed, standIns };
+  return { frame: carried.frame, build: carried.build, faces, pictures, packed, standIns };
 })();

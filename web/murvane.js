@@ -26,15 +26,40 @@
     const known = pictures.get(file);
     if (known && !(known instanceof Promise)) return known;
     if (!known) {
-      const image = new Image();
-      image.src = 'pictures/' + file;
-      const loading = image.decode().then(() => {
+      const loading = loadPicture(file).then((image) => {
         pictures.set(file, image);
         draw(); // a picture that arrives late is drawn as soon as it is there
-      }, () => console.warn('cannot load picture ' + file));
+      }, (error) => fail(reportOf(error)));
       pictures.set(file, loading);
     }
     return null;
+  }
+
+  // A picture the network did not give is asked for again, twice, after a short
+  // wait (a phone between two networks); then the page cannot show its board.
+  async function loadPicture(file) {
+    const url = murvaneUrl('pictures/' + file);
+    for (let attempt = 1; ; ++attempt) {
+      let problem;
+      try {
+        const response = await fetch(url);
+        if (response.ok) {
+          const image = new Image();
+          image.src = URL.createObjectURL(await response.blob());
+          try {
+            await image.decode();
+            return image;
+          } finally {
+            URL.revokeObjectURL(image.src);
+          }
+        }
+        problem = `${response.status} ${response.statusText}`;
+      } catch (error) {
+        problem = String(error);
+      }
+      if (attempt === 3) throw new Error(`cannot load the picture ${url}: ${problem}`);
+      await new Promise((resolve) => setTimeout(resolve, 500 * attempt));
+    }
   }
 
   const picturesOf = (description) => description.steps.filter((step) => 'picture' in step).map((step) => step.picture);
@@ -86,8 +111,9 @@
     context.restore();
   }
 
-  // Carries out one step of the core's description.
-  function drawStep(step, groupSizes) {
+  // Carries out one step of the core's description; its caption sized within
+  // `groups` (the frame's own, or as a region of the arrangement widened them).
+  function drawStep(step, groupSizes, groups) {
     if ('fill' in step) {
       context.fillStyle = step.colour;
       context.fillRect(...step.fill);
@@ -125,17 +151,21 @@
       context.fillStyle = step.colour;
       for (let i = 0; i < step.dots.length; i += 2) context.fillRect(step.dots[i], step.dots[i + 1], 1, 1);
     } else if ('text' in step) {
-      const group = frame.groups[step.group];
-      groupSizes[step.group] ??= groupPixels(group);
-      drawText(step, group, groupSizes[step.group]);
+      const group = groups[step.group];
+      if (!groupSizes.has(group)) groupSizes.set(group, groupPixels(group));
+      drawText(step, group, groupSizes.get(group));
     }
   }
 
-  // -- The board: as large as the viewport allows, in its own proportions, drawn
-  // at the screen's own pixel density.
+  // -- The board: as large as the viewport allows, drawn at the screen's own pixel
+  // density; on a tall, narrow screen its parts rearranged round the cards
+  // (arrangement.js), each part of the window drawn with its own transform.
+  let arrangement = null;
   function fitToViewport() {
-    const scale = Math.min(window.innerWidth / frame.width, window.innerHeight / frame.height);
-    const cssWidth = Math.floor(frame.width * scale), cssHeight = Math.floor(frame.height * scale);
+    // The layout viewport, which a pinch zoom leaves as it is.
+    const viewport = document.documentElement;
+    arrangement = murvaneArrangement.choose(viewport.clientWidth, viewport.clientHeight, frame);
+    const cssWidth = arrangement.width, cssHeight = arrangement.height;
     const ratio = window.devicePixelRatio || 1;
     const pixelWidth = Math.round(cssWidth * ratio), pixelHeight = Math.round(cssHeight * ratio);
     if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
@@ -144,16 +174,33 @@
     }
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
-    context.setTransform(pixelWidth / frame.width, 0, 0, pixelHeight / frame.height, 0, 0);
+    document.body.dataset.arrangement = arrangement.name;
   }
+
+  // The speaker button sits on the green ground right of the wooden frame, at the
+  // top: the same box as the desktop's (app/sound_button.h).
+  const soundCorner = [874, 14, 64, 64];
+  const soundButton = document.getElementById('sound');
+  function placeSoundButton() {
+    const shown = canvas.hidden || !ready ? null : screenBoxOf(soundCorner);
+    soundButton.hidden = !shown;
+    if (!shown) return;
+    const { left, top, width, height } = shown;
+    Object.assign(soundButton.style, { left: left + 'px', top: top + 'px', width: width + 'px', height: height + 'px' });
+  }
+  const showSound = (quiet) => soundButton.setAttribute('aria-pressed', quiet ? 'false' : 'true');
 
   function draw() {
     if (!ready || !frame || frame.state !== 'running') return;
     fitToViewport();
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    if (arrangement.name !== 'wide') context.clearRect(0, 0, canvas.width, canvas.height);
+    placeSoundButton();
     context.imageSmoothingEnabled = true;
     context.imageSmoothingQuality = 'high';
-    const groupSizes = [];
-    for (const step of frame.steps) drawStep(step, groupSizes);
+    const groupSizes = new Map(); // group -> the size its captions share
+    arrangement.draw(context, frame, (step, groups) => drawStep(step, groupSizes, groups), canvas);
+    murvaneAccess.place(); // what a screen reader finds lies over what it stands for
   }
 
   // -- The window's life: running, closed by Exit, or ended by a run-time error.
@@ -161,17 +208,27 @@
     canvas.hidden = screen !== canvas;
     closedScreen.hidden = screen !== closedScreen;
     failedScreen.hidden = screen !== failedScreen;
+    placeSoundButton();
+    murvaneAccess.hide(screen !== canvas);
     if (screen === canvas) canvas.focus();
   }
 
-  const reportOf = (error) => String(error && error.stack ? error.stack : error);
+  // An error and where it came from (Firefox's stack leaves out the message).
+  const reportOf = (error) => {
+    const text = String(error);
+    return error && error.stack ? (error.stack.startsWith(text) ? error.stack : `${text}\n${error.stack}`) : text;
+  };
   const lines = (text) => text.split('\n').filter(Boolean);
 
+  // The error screen says what to do in Arabic and English; what went wrong, as
+  // the engine or the browser said it, stays under its details for a bug report.
+  const engineSaid = []; // the last lines the engine wrote to its error stream
   function fail(report) {
+    if (!failedScreen.hidden) return; // the first report is the one that tells
     running = false;
     started = false;
     waiting = [];
-    document.getElementById('report').textContent = report;
+    document.getElementById('report').textContent = [report, ...engineSaid].join('\n');
     show(failedScreen);
     document.getElementById('restart').focus();
   }
@@ -189,6 +246,7 @@
       return;
     }
     draw();
+    murvaneAccess.show();
   }
 
   // What happened in play, as the core tells it (a card shown, a pair found, a
@@ -259,6 +317,7 @@
       murvaneSound.play(lines(core.takeSounds()));
       hear(lines(core.takeMoments()).map((line) => JSON.parse(line)));
       refresh();
+      murvaneAccess.tell();
     } catch (error) {
       fail(reportOf(error));
     }
@@ -315,6 +374,7 @@
     core.takeChange();
     clockTime = performance.now();
     started = true;
+    murvaneAccess.start(core, act, screenBoxOf);
     // The sounds are fetched before what the person did meanwhile is played, so
     // that a card tapped as the game starts speaks as soon as its number is in.
     murvaneSound.load(lines(core.soundFiles()));
@@ -324,8 +384,25 @@
     fetchOwnPictures();
     // Every file is kept for offline play once the game is on the screen, so that
     // keeping them never delays the first frame.
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js');
+    if ('serviceWorker' in navigator) keepForOffline();
     sleepUntilDue();
+  }
+
+  // The service worker keeps this build. A worker of this very build waiting
+  // behind one of an earlier build (still open in another tab, or the page this
+  // one replaced) is let take over: this page is its build, so nothing mixes.
+  function keepForOffline() {
+    const takeOver = (worker) => worker?.postMessage({ takeOver: carried?.build });
+    const whenInstalled = (worker) => worker?.addEventListener('statechange', () => {
+      if (worker.state === 'installed') takeOver(worker);
+    });
+    navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' }).then((registration) => {
+      takeOver(registration.waiting);
+      whenInstalled(registration.installing);
+      registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
+    }, (error) => console.warn('the page is not kept for offline play: ' + error));
+    // The worker of this build, once it runs, removes what earlier builds kept.
+    navigator.serviceWorker.ready.then((registration) => registration.active?.postMessage({ tidy: carried?.build }));
   }
 
   // -- Input: whatever points (mouse, touch or pen) presses, moves and lets go as
@@ -333,9 +410,20 @@
   // under the press shows pressed, and the release over that same control clicks it.
   // The point of the window under the pointer, taken as the person acts: the core
   // may get it only later, once it runs.
+  // A point on no part of the window is nowhere: no control holds it.
   function clientPoint(event) {
     const box = canvas.getBoundingClientRect();
-    return [((event.clientX - box.left) * frame.width) / box.width, ((event.clientY - box.top) * frame.height) / box.height];
+    const point = arrangement?.toDesign([event.clientX - box.left, event.clientY - box.top]);
+    return point ?? [NaN, NaN];
+  }
+
+  // Where a box of the window (design pixels) shows in the viewport, in CSS
+  // pixels, for what the page lays over the canvas; null where it does not show.
+  function screenBoxOf(designBox) {
+    if (!arrangement) return null;
+    const box = canvas.getBoundingClientRect();
+    const shown = arrangement.screenBoxOf(designBox);
+    return shown && { left: box.left + shown.left, top: box.top + shown.top, width: shown.width, height: shown.height };
   }
 
   // The pointer becomes a hand over what answers a click.
@@ -392,36 +480,53 @@
     act(() => core.key(name));
   });
 
-  // M turns sound off and on, said briefly over the window as on the desktop. The
-  // key is known by its place, not its letter, so that it works under any layout
-  // (an Arabic one gives "ة" there), or by its letter where the keyboard tells no
-  // place (some on-screen ones); held down, it turns sound off or on once.
+  // M and the speaker button turn sound off and on, said briefly over the window
+  // as on the desktop; the button shows which it is, in every tab as it follows.
   const notice = document.getElementById('notice');
   let noticeTimer = 0;
+  function toggleSound() {
+    murvaneSound.setMuted(!murvaneSound.muted());
+    murvaneAccess.saySound(!murvaneSound.muted());
+    notice.textContent = murvaneSound.muted() ? 'Sound off / الصوت مكتوم' : 'Sound on / الصوت مسموع';
+    notice.hidden = false;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { notice.hidden = true; }, 1500);
+  }
+  showSound(murvaneSound.muted());
+  murvaneSound.onChange(showSound);
+
+  // The key is known by its place, not its letter, so that it works under any
+  // layout (an Arabic one gives "ة" there), or by its letter where the keyboard
+  // tells no place (some on-screen ones); held down, it turns sound off or on once.
   document.addEventListener('keydown', (event) => {
     if (!running || event.altKey || event.ctrlKey || event.metaKey) return;
     if (event.code ? event.code !== 'KeyM' : event.key.toLowerCase() !== 'm') return;
     event.preventDefault();
     if (event.repeat) return;
-    murvaneSound.setMuted(!murvaneSound.muted());
-    notice.textContent = murvaneSound.muted() ? 'Sound off / الصوت مكتوم' : 'Sound on / الصوت مسموع';
-    notice.hidden = false;
-    clearTimeout(noticeTimer);
-    noticeTimer = setTimeout(() => { notice.hidden = true; }, 1500);
+    toggleSound();
   });
 
-  window.addEventListener('resize', () => draw());
+  // The button answers a press and release on it (a click, a tap, or a screen
+  // reader's press); pressing it takes no focus from the board, so the keys stay
+  // the game's.
+  soundButton.addEventListener('pointerdown', (event) => event.preventDefault());
+  soundButton.addEventListener('mousedown', (event) => event.preventDefault());
+  soundButton.addEventListener('click', () => {
+    if (running) toggleSound();
+  });
+
+  window.addEventListener('resize', () => { draw(); placeSoundButton(); });
   window.addEventListener('error', (event) => { if (core) fail(String(event.message)); });
 
   // Playing again starts a new window; a second press while it starts is ignored,
   // so that no two clocks ever run.
-  for (const id of ['again', 'restart']) {
-    document.getElementById(id).addEventListener('click', () => {
-      if (running || !core) return;
-      pressing = null;
-      start();
-    });
-  }
+  document.getElementById('again').addEventListener('click', () => {
+    if (running || !core) return;
+    pressing = null;
+    start();
+  });
+  // After an error the page starts again from the network (or the kept copy).
+  document.getElementById('restart').addEventListener('click', () => location.reload());
 
   // The game's code is fetched beside the first frame, its wasm compiled as it
   // streams in, and its script run and the game started once the board is on
@@ -429,9 +534,9 @@
   // does meanwhile waits.
   let compiledCore = null;
   function fetchCore() {
-    const script = Object.assign(document.createElement('link'), { rel: 'preload', as: 'script', href: 'murvane-web.js' });
+    const script = Object.assign(document.createElement('link'), { rel: 'preload', as: 'script', href: murvaneUrl('murvane-web.js') });
     document.head.append(script);
-    const wasm = () => fetch('murvane-web.wasm', { credentials: 'same-origin' });
+    const wasm = () => fetch(murvaneUrl('murvane-web.wasm'), { credentials: 'same-origin' });
     // A server that does not say application/wasm cannot stream it: compiled whole.
     compiledCore = WebAssembly.compileStreaming(wasm())
       .catch(() => wasm().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
@@ -440,9 +545,9 @@
   function loadCore() {
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
-      script.src = 'murvane-web.js';
+      script.src = murvaneUrl('murvane-web.js');
       script.onload = resolve;
-      script.onerror = () => reject(new Error('cannot load murvane-web.js'));
+      script.onerror = () => reject(new Error(`cannot load ${script.src}`));
       document.body.append(script);
     });
   }
@@ -456,6 +561,8 @@
         WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm), notInstantiated);
         return {};
       },
+      locateFile: (path) => murvaneUrl(path),
+      printErr: (text) => { engineSaid.push(text); engineSaid.splice(0, engineSaid.length - 20); console.warn(text); },
     })]);
   }
 
@@ -467,9 +574,7 @@
     if (ownPicturesFetched) return;
     ownPicturesFetched = true;
     for (const file of carried?.standIns ?? []) {
-      const image = new Image();
-      image.src = 'pictures/' + file;
-      image.decode().then(() => { pictures.set(file, image); draw(); }, () => {});
+      loadPicture(file).then((image) => { pictures.set(file, image); draw(); }, () => {});
     }
   }
 
@@ -478,7 +583,9 @@
   // missing, say) is an error on the page.
   const coreFetched = (carried ? carried.packed : Promise.resolve()).then(fetchCore);
   coreFetched.catch(() => {}); // reported below, once
-  showCarriedFrame().then(() => coreFetched).then(loadCore).then(runCore).then((module) => {
+  showCarriedFrame().then(() => coreFetched).then(loadCore).then(() => runCore().catch((error) => {
+    throw new Error(`the game's code did not start (${murvaneUrl('murvane-web.wasm')}): ${reportOf(error)}`);
+  })).then((module) => {
     wasmBytes = () => module.HEAP8.length;
     core = module.murvaneCore();
     return start();
@@ -489,5 +596,6 @@
   let wasmBytes = () => 0;
   window.murvane = {
     frame: () => frame, wasmBytes: () => wasmBytes(), carriedAsStarted: () => carriedAsStarted, moments: () => [...heard],
+    screenBoxOf, arrangement: () => arrangement?.name ?? null,
   };
 })();

@@ -5,7 +5,10 @@
 #include <web/murvane_web.h>
 
 #include <game/game_window.h>
+#include <window/board.h>
+#include <window/narration.h>
 #include <window/sound_cues.h>
+#include <window/spoken_words.h>
 
 #include <engine/clock.h>
 #include <engine/frame.h>
@@ -21,6 +24,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -88,13 +92,40 @@ struct Game {
     double pending_millis = 0;
     // Whether murvane_take_change has told the page that the window ended.
     bool told_ended = false;
+    // What a screen reader is told, in each language the page asked for: made at
+    // the first ask, it hears play from then on. `also` holds what is said beside
+    // play (the board's edge, sound off or on) until the page takes it.
+    struct Reader {
+        engine::Narration narration;
+        std::string also;
+    };
+    std::array<std::unique_ptr<Reader>, 2> readers;
+    Reader& reader(window::Language language)
+    {
+        auto& made = readers[language == window::Language::Arabic ? 0 : 1];
+        if (!made) made.reset(new Reader { window::narration(window, window.moments, language), {} });
+        return *made;
+    }
+    void say_beside(auto words_in)
+    {
+        for (auto language : { window::Language::Arabic, window::Language::English }) {
+            auto& made = readers[language == window::Language::Arabic ? 0 : 1];
+            if (!made) continue;
+            if (!made->also.empty()) made->also += window::separator(language);
+            made->also += words_in(language);
+        }
+    }
 };
 
 // The C functions do nothing (and answer 0 or "") until murvane_start has built it.
 std::unique_ptr<Game> session;
 
-// The longest key name murvane_key reads ("backtab"), with room to spare.
+// The longest key name murvane_key reads ("backtab"), with room to spare; the
+// longest member name murvane_click reads ("Command4(5)"), and the longest
+// language tag the functions for screen readers read ("ar-EG", "en-GB-oxendict").
 constexpr size_t longest_key_name = 16;
+constexpr size_t longest_member_name = 16;
+constexpr size_t longest_language_tag = 35;
 // The most time one murvane_advance moves the clock by: a second, as the page
 // moves it at most a second a frame.
 constexpr engine::Millis longest_advance = 1000;
@@ -162,6 +193,131 @@ void append_control(std::string& out, const engine::Form& form, const engine::Co
     out += '}';
 }
 
+// A C string of at most `longest` bytes, or none.
+std::optional<std::string_view> short_text(const char* text, size_t longest)
+{
+    if (!text) return std::nullopt;
+    size_t length = strnlen(text, longest + 1);
+    if (length > longest) return std::nullopt;
+    return std::string_view(text, length);
+}
+
+// The language a screen reader is told in, from the browser's first language (a
+// tag such as "ar", "ar-EG" or "en-GB"), as the desktop takes it from the locale.
+window::Language language_of(const char* tag)
+{
+    auto text = short_text(tag, longest_language_tag);
+    return window::reader_language("", "", "", text.value_or(""));
+}
+
+// The shown control named as the page names it ("Command1", "Image1(4)").
+engine::Control* shown_member(const char* member)
+{
+    auto name = short_text(member, longest_member_name);
+    if (!session || !name) return nullptr;
+    engine::Form& form = session->window;
+    for (auto& control : form.controls())
+        if (control->member_name() == *name && form.shows(*control)) return control.get();
+    return nullptr;
+}
+
+// What the page lays over its canvas for a screen reader, control by control in
+// the order the keyboard goes (as the desktop's accessibility tree has them):
+// the tab stops (Replay, the options, Exit, the swatches), the cards in reading
+// order of their places, then the card backs.
+struct ReaderGroup {
+    const char* id;
+    window::ControlGroup group;
+};
+constexpr ReaderGroup sets { "sets", window::ControlGroup::Sets };
+constexpr ReaderGroup colours { "colours", window::ControlGroup::Colours };
+constexpr ReaderGroup cards { "board", window::ControlGroup::Board };
+constexpr ReaderGroup backs { "backs", window::ControlGroup::Backs };
+
+// The row and column of a card's place: places count along the rows, and a row
+// holds as many cards as the first place's row does.
+std::pair<int, int> row_and_column(const engine::Form& form, int place)
+{
+    int per_row = 0;
+    const engine::Control* first = nullptr;
+    for (int i = window::board.first; i <= window::board.last; ++i)
+        if (const engine::Control* card = form.find(window::board.name, i);
+            card && form.board_place(*card) == 1)
+            first = card;
+    if (!first) return { 1, place };
+    for (int i = window::board.first; i <= window::board.last; ++i)
+        if (const engine::Control* card = form.find(window::board.name, i)) {
+            float middle = card->top() + card->height() / 2;
+            if (middle >= first->top() && middle < first->top() + first->height()) ++per_row;
+        }
+    per_row = std::max(per_row, 1);
+    return { (place - 1) / per_row + 1, (place - 1) % per_row + 1 };
+}
+
+void append_reader_control(std::string& out, const engine::Form& form, const engine::Control& control,
+    const engine::Narration& narration, window::Language language)
+{
+    const engine::Rect& box = control.rect();
+    out += "{\"id\":";
+    engine::append_json_string(out, control.member_name());
+    std::string name = narration.name ? narration.name(control) : std::string();
+    if (name.empty()) name = control.accessible_name();
+    if (auto* captioned = dynamic_cast<const engine::CaptionedControl*>(&control); name.empty() && captioned)
+        name = captioned->caption();
+    if (std::string beside = narration.description ? narration.description(control) : ""; !beside.empty())
+        name += std::string(window::separator(language)) + beside;
+    const ReaderGroup* group = nullptr;
+    bool checked = false;
+    if (auto* option = dynamic_cast<const engine::OptionButton*>(&control)) {
+        group = &sets;
+        checked = option->value();
+    } else if (control.control_class() == engine::ControlClass::CommandButton && control.index()) {
+        // A swatch is chosen while the buttons wear its colour.
+        group = &colours;
+        auto* replay = dynamic_cast<const engine::CaptionedControl*>(form.find("Command1", std::nullopt));
+        auto* swatch = dynamic_cast<const engine::CaptionedControl*>(&control);
+        checked = replay && swatch && replay->back_color() == swatch->back_color();
+    } else if (form.board_place(control)) {
+        group = &cards;
+    } else if (auto* image = dynamic_cast<const engine::Image*>(&control)) {
+        // A card back is chosen while the face-down cards show it, as the back
+        // template beside the board (its member 0) does.
+        group = &backs;
+        auto* shown = dynamic_cast<const engine::Image*>(form.find(window::board.name, 0));
+        checked = shown && image->picture() && shown->picture() == image->picture();
+    }
+    out += ",\"role\":\"";
+    out += group == &cards ? "cell" : group ? "radio" : "button";
+    out += '"';
+    if (group) {
+        out += ",\"group\":\"";
+        out += group->id;
+        out += '"';
+    }
+    if (group && group != &cards) out += checked ? ",\"checked\":true" : ",\"checked\":false";
+    if (auto place = form.board_place(control)) {
+        auto [row, column] = row_and_column(form, *place);
+        out += ",\"place\":" + std::to_string(*place) + ",\"row\":" + std::to_string(row)
+            + ",\"column\":" + std::to_string(column);
+        auto* image = dynamic_cast<const engine::Image*>(&control);
+        bool face_up = image && image->picture() && window::face_of(*image->picture());
+        out += face_up ? ",\"faceUp\":true" : ",\"faceUp\":false";
+    }
+    out += ",\"name\":";
+    engine::append_json_string(out, name);
+    out += ",\"box\":[";
+    engine::append_json_number(out, box.left / engine::twips_per_pixel);
+    out += ',';
+    engine::append_json_number(out, box.top / engine::twips_per_pixel);
+    out += ',';
+    engine::append_json_number(out, box.width / engine::twips_per_pixel);
+    out += ',';
+    engine::append_json_number(out, box.height / engine::twips_per_pixel);
+    out += ']';
+    if (form.keyboard_target() == &control) out += ",\"focused\":true";
+    out += '}';
+}
+
 } // namespace
 
 extern "C" {
@@ -173,6 +329,9 @@ EMSCRIPTEN_KEEPALIVE int murvane_start()
     session->window.add_listener({
         .invalidated = [](const engine::Rect&) { session->changed = true; },
         .focus_moved = [](engine::Control*) { session->changed = true; },
+    });
+    session->window.add_listener({
+        .board_edge = [] { session->say_beside(window::board_edge_words); },
     });
     session->window.load(session->clock);
     session->changed = true;
@@ -333,6 +492,108 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_frame()
     }
     out += "]}";
     return out.c_str();
+}
+
+// What a screen reader finds on the window, in the language of `language` (a
+// browser's language tag: Arabic for "ar" and "ar-EG", English otherwise), as
+// JSON: {"language" ("ar" or "en"), "title", "groups": {"sets", "colours", "board", "backs"} (each group's
+// name), "controls": [...]}, the controls in the keyboard's order, each with its
+// "id" (member name), "role" ("button", "radio" or "cell"), "group" and
+// "checked" (radios), "place", "row", "column" and "faceUp" (cells), "name",
+// "box" (pixels of the client area) and "focused" on the one the keys act on.
+// Empty once the window has ended.
+EMSCRIPTEN_KEEPALIVE const char* murvane_accessible(const char* language)
+{
+    static std::string out;
+    out.clear();
+    if (!session || session->window.ended()) return "";
+    const engine::Form& form = session->window;
+    window::Language spoken = language_of(language);
+    const engine::Narration& narration = session->reader(spoken).narration;
+    out += spoken == window::Language::Arabic ? "{\"language\":\"ar\"" : "{\"language\":\"en\"";
+    out += ",\"title\":";
+    engine::append_json_string(out, narration.window_name);
+    out += ",\"groups\":{";
+    for (const ReaderGroup* group : { &sets, &colours, &cards, &backs }) {
+        if (group != &sets) out += ',';
+        out += '"';
+        out += group->id;
+        out += "\":";
+        engine::append_json_string(out, window::group_words(spoken, group->group));
+    }
+    out += "},\"controls\":[";
+    std::vector<const engine::Control*> shown;
+    for (const engine::Control* stop : form.tab_stops())
+        if (form.shows(*stop)) shown.push_back(stop);
+    std::vector<std::pair<int, const engine::Control*>> cards_by_place;
+    std::vector<const engine::Control*> pictures;
+    for (auto it = form.controls().rbegin(); it != form.controls().rend(); ++it) {
+        const engine::Control& control = **it;
+        if (control.control_class() != engine::ControlClass::Image || !form.shows(control)
+            || !form.handles(control, engine::Event::Click))
+            continue;
+        if (auto place = form.board_place(control))
+            cards_by_place.push_back({ *place, &control });
+        else
+            pictures.push_back(&control);
+    }
+    std::sort(cards_by_place.begin(), cards_by_place.end());
+    for (auto [place, card] : cards_by_place) shown.push_back(card);
+    shown.insert(shown.end(), pictures.begin(), pictures.end());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (i) out += ',';
+        append_reader_control(out, form, *shown[i], narration, spoken);
+    }
+    out += "]}";
+    return out.c_str();
+}
+
+// What the screen reader says since the page last asked, in the language of
+// `language`: the moments of play, then the board's edge or the sound turned off
+// or on; empty for nothing. Play is heard from the first ask in that language
+// (murvane_accessible or this) on.
+EMSCRIPTEN_KEEPALIVE const char* murvane_take_said(const char* language)
+{
+    static std::string out;
+    out.clear();
+    if (!session || session->window.ended()) return "";
+    window::Language spoken = language_of(language);
+    Game::Reader& reader = session->reader(spoken);
+    out = reader.narration.announcement ? reader.narration.announcement() : "";
+    if (!reader.also.empty()) {
+        if (!out.empty()) out += window::separator(spoken);
+        out += std::exchange(reader.also, {});
+    }
+    return out.c_str();
+}
+
+// The sound turned off (0) or on: said with what is said next.
+EMSCRIPTEN_KEEPALIVE void murvane_say_sound(int on)
+{
+    if (session)
+        session->say_beside([on](window::Language language) { return window::sound_words(language, on); });
+}
+
+// Clicks a shown control by its member name, as a screen reader presses it: 1
+// when the click went to the window, 0 for a name no shown control has, for a
+// control a click does nothing on, or once the window has ended.
+EMSCRIPTEN_KEEPALIVE int murvane_click(const char* member)
+{
+    engine::Control* control = shown_member(member);
+    if (!control || session->window.ended() || !session->window.clickable(*control)) return 0;
+    session->window.click(*control);
+    return 1;
+}
+
+// Moves the keyboard to a shown control by its member name, as a screen reader
+// asks: a tab stop takes the focus, a card the card cursor. 1 when the keyboard
+// can reach it.
+EMSCRIPTEN_KEEPALIVE int murvane_focus_on(const char* member)
+{
+    engine::Control* control = shown_member(member);
+    if (!control || session->window.ended() || !session->window.keyboard_reaches(*control)) return 0;
+    session->window.focus_on(*control);
+    return 1;
 }
 
 } // extern "C"

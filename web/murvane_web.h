@@ -39,5 +39,15 @@ const char* murvane_take_moments();
 int murvane_pending();
 const char* murvane_sound_files();
 const char* murvane_frame();
+// For a screen reader, in the language of a browser's language tag ("ar", "ar-EG":
+// Arabic; anything else English), at most 35 bytes read: what it finds on the
+// window as JSON, and what it says of play since last asked; the sound turned off
+// or on, said with what comes next; a shown control clicked or given the keyboard
+// by its member name ("Image1(4)"), at most 16 bytes read, 1 when it was.
+const char* murvane_accessible(const char* language);
+const char* murvane_take_said(const char* language);
+void murvane_say_sound(int on);
+int murvane_click(const char* member);
+int murvane_focus_on(const char* member);
 
 } // extern "C"

@@ -3,7 +3,7 @@
 // and the same mixing as the desktop (window/sound_cues). The files are fetched and
 // decoded as soon as the game is on the screen; browsers let a page sound only
 // after the player's first touch, click or key, so the audio starts there.
-// M turns sound off and on; the choice is kept for the next visit, and every open
+// M and the sound button turn sound off and on; the choice is kept for the next visit, and every open
 // tab of the game follows it.
 'use strict';
 
@@ -122,7 +122,7 @@ const murvaneSound = (() => {
   function load(files) {
     for (const file of files) {
       if (decoded.has(file) || encoded.has(file)) continue;
-      fetch('sounds/' + file)
+      fetch(murvaneUrl('sounds/' + file))
         .then((response) => (response.ok ? response.arrayBuffer() : null))
         .then((bytes) => {
           if (!bytes) throw new Error(file);
@@ -133,9 +133,11 @@ const murvaneSound = (() => {
     }
   }
 
+  const watchers = []; // what shows the choice (the sound button), told of each change
   function follow(quiet) {
     muted = quiet;
     if (quiet) stopAll();
+    for (const watch of watchers) watch(quiet);
   }
 
   function setMuted(quiet) {
@@ -153,6 +155,7 @@ const murvaneSound = (() => {
   return {
     load, play, setMuted,
     muted: () => muted,
+    onChange: (watch) => watchers.push(watch),
     asked: () => [...asked],
     audioState: () => (context ? context.state : 'not started'),
   };

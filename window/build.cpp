@@ -2,6 +2,7 @@
 #include <window/build.h>
 
 #include <window/definition.h>
+#include <window/spoken_words.h>
 
 #include <engine/control_cast.h>
 #include <engine/verify.h>
@@ -25,7 +26,7 @@ namespace {
     std::string description_of(const std::string& file)
     {
         for (const FaceRow& row : face_table)
-            if (file == row.file) return row.description;
+            if (file == row.file) return face_words(Language::English, row.face, row.shows);
         return {};
     }
 
@@ -149,7 +150,7 @@ void build(Form& form)
     for (const AccessibleNameRow& row : accessible_name_table) {
         Control* control = form.find(row.name, index_of(row.index));
         VERIFY(control); // names go to members the definition has
-        control->set_accessible_name(row.accessible_name);
+        control->set_accessible_name(row.english);
     }
 
     check_against_table(form, control_table);

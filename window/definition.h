@@ -109,20 +109,33 @@ struct Face {
     bool operator==(const Face&) const = default;
 };
 
-// A picture file that is a card face: what it shows, and the words for assistive
-// technology beside the design values.
+// What a face shows beside its number, which a screen reader names in words.
+enum class Shows {
+    RedDiamonds,
+    RedHearts,
+    OrangeStars,
+    BlueBalls,
+    TurquoiseBalls,
+    Numeral, // a Western numeral, 7
+    IndicNumeral, // an Arabic-Indic numeral, ٧
+    ArabicWord,
+    EnglishWord,
+};
+
+// A picture file that is a card face: its number and language, and what it shows.
 struct FaceRow {
     const char* file;
     Face face;
-    const char* description;
+    Shows shows;
 };
 
-// Words for assistive technology, beside the design values.
-
+// A control's name for assistive technology, in each language, beside the design
+// values (index `single` for a control that is no array member).
 struct AccessibleNameRow {
     const char* name;
     int index;
-    const char* accessible_name;
+    const char* arabic;
+    const char* english;
 };
 
 extern const WindowProperties window_properties;

@@ -14,22 +14,6 @@ namespace window {
 
 namespace {
 
-    // The title "Murvane  أ/ Orvessin": the program, then the honorific abbreviation
-    // spelt out before the author's name.
-    constexpr const char* spoken_title = "Murvane، الأستاذ Orvessin / Murvane, by Mr Orvessin";
-
-    // clang-format off
-    constexpr const char* stars_words[] = {
-        "",
-        "نجمة واحدة / 1 star",
-        "نجمتان / 2 stars",
-        "ثلاث نجوم / 3 stars",
-    };
-    // clang-format on
-
-    constexpr const char* pair_found = "وجدت زوجًا / a pair found";
-    constexpr const char* star_won = "ربحت نجمة / a star won";
-
     // The pair set an option chooses: Option1 to Option10 are sets 1 to 10.
     int set_of_option(const engine::Control& control)
     {
@@ -51,53 +35,117 @@ namespace {
         return won;
     }
 
-    // A card face down says so and where it lies, in Arabic first: "البطاقة ٧، مقلوبة /
-    // card 7, face down", its place counted in reading order.
-    std::string face_down_card(const engine::Control& control)
+    int stars_shown(const engine::Form& form)
     {
-        auto place = control.form().board_place(control);
-        if (!place) return "";
-        std::string digits = std::to_string(*place), arabic_digits;
-        // The Arabic-Indic digits, U+0660 to U+0669, are D9 A0 to D9 A9 in UTF-8.
-        for (char digit : digits) arabic_digits += { '\xD9', char(0xA0 + (digit - '0')) };
-        return "البطاقة " + arabic_digits + "، مقلوبة / card " + digits + ", face down";
+        int shown = 0;
+        for (int set = 1; set <= 10; ++set) shown += stars_won(form, set);
+        return shown;
     }
 
-    std::string describe(const engine::Control& control)
+    const FaceRow* face_row(const engine::Picture& picture)
     {
-        int set = set_of_option(control);
-        return set ? stars_words[stars_won(control.form(), set)] : "";
+        for (const FaceRow& row : face_table)
+            if (picture.file == row.file) return &row;
+        return nullptr;
     }
 
-    // The words of one event's moments: a pair shown is a pair found; a star won
-    // says how many stars its set now shows (the last, should one event win two).
-    std::string words_of(std::span<const Moment> moments)
+    // A control's name: the name table's words, a card by the face it shows or, face
+    // down, by its place.
+    std::string name_of(Language language, const engine::Control& control)
     {
-        bool pair_shown = false;
-        const Moment* star = nullptr;
-        for (const Moment& moment : moments) {
-            if (moment.kind == Moment::Kind::PairShown) pair_shown = true;
-            if (moment.kind == Moment::Kind::StarWon) star = &moment;
+        if (auto words = control_words(language, control.name(), control.index())) return *words;
+        auto* image = dynamic_cast<const engine::Image*>(&control);
+        if (!image) return "";
+        if (image->picture())
+            if (const FaceRow* row = face_row(*image->picture()))
+                return face_words(language, row->face, row->shows);
+        if (auto place = control.form().board_place(control)) return face_down_words(language, *place);
+        return "";
+    }
+
+    // What play says, in words, as its moments come.
+    class Teller {
+    public:
+        Teller(const engine::Form& form, Language language)
+            : m_form(form)
+            , m_language(language)
+            , m_stars(stars_shown(form))
+        {
         }
-        std::string text = pair_shown ? pair_found : "";
-        if (star)
-            text += (text.empty() ? "" : "، ") + std::string(star_won) + " — " + stars_words[star->stars];
-        return text;
-    }
+
+        void hear(std::span<const Moment> moments)
+        {
+            // A click turns every card down and the touched one up: the touched card
+            // comes first, and a card turned up again beside it is no news.
+            bool card_said = false;
+            for (const Moment& moment : moments) {
+                switch (moment.kind) {
+                case Moment::Kind::CardShown:
+                case Moment::Kind::PairShown:
+                    if (!card_said) say(card_words(moment.card));
+                    card_said = true;
+                    if (moment.kind == Moment::Kind::PairShown) say(pair_found_words(m_language));
+                    break;
+                case Moment::Kind::PairGone:
+                    say(moment.pairs_left ? pair_gone_words(m_language, moment.pairs_left)
+                                          : all_pairs_found_words(m_language));
+                    break;
+                case Moment::Kind::StarWon:
+                    say(star_won_words(m_language, moment.stars));
+                    break;
+                case Moment::Kind::Deal:
+                    say(deal_words(m_language));
+                    // The stars a deal leaves gone were cleared by it (Replay).
+                    if (int now = stars_shown(m_form); now < m_stars) say(stars_cleared_words(m_language));
+                    break;
+                case Moment::Kind::RoundFinished:
+                    break; // the last pair gone says it
+                }
+            }
+            m_stars = stars_shown(m_form);
+        }
+
+        std::string take() { return std::exchange(m_unsaid, {}); }
+
+    private:
+        std::string card_words(int number)
+        {
+            const engine::Control* card = m_form.find(board.name, number);
+            return card ? name_of(m_language, *card) : "";
+        }
+
+        void say(const std::string& words)
+        {
+            if (words.empty()) return;
+            if (!m_unsaid.empty()) m_unsaid += separator(m_language);
+            m_unsaid += words;
+        }
+
+        const engine::Form& m_form;
+        Language m_language;
+        int m_stars;
+        std::string m_unsaid;
+    };
 
 } // namespace
 
-engine::Narration narration(PlayMoments& moments)
+engine::Narration narration(const engine::Form& form, PlayMoments& moments, Language language)
 {
     // What play said since the screen reader's side last asked, kept until it asks:
     // it asks once the changes of an event have been told.
-    auto unsaid = std::make_shared<std::string>();
-    moments.listen([unsaid](std::span<const Moment> event) {
-        std::string words = words_of(event);
-        if (words.empty()) return;
-        *unsaid += (unsaid->empty() ? "" : "، ") + words;
-    });
-    return { spoken_title, face_down_card, describe, [unsaid] { return std::exchange(*unsaid, {}); } };
+    auto teller = std::make_shared<Teller>(form, language);
+    moments.listen([teller](std::span<const Moment> event) { teller->hear(event); });
+    return {
+        .window_name = title_words(language),
+        .name = [language](const engine::Control& control) { return name_of(language, control); },
+        .description =
+            [language](const engine::Control& control) {
+                int set = set_of_option(control);
+                return set ? stars_words(language, stars_won(control.form(), set)) : std::string();
+            },
+        .announcement = [teller] { return teller->take(); },
+        .board_edge = board_edge_words(language),
+    };
 }
 
 } // namespace window

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What a screen reader says of the game window beyond each control's name: the
-// title as words, the stars each pair set has won beside its option, and the two
-// moments of play a child must hear: a pair found and a star won.
+// What a screen reader says of the game window, in one language: the title, every
+// control's name, the stars each pair set has won beside its option, and every
+// moment of play as it happens (a card turned, a pair found, a pair leaving and the
+// pairs left, a deal and the stars it cleared, a star won), and the board's edge.
 #pragma once
 
 #include <engine/narration.h>
 #include <window/play_moments.h>
+#include <window/spoken_words.h>
 
 namespace window {
 
-// The window's narration; what it says of play it hears from `moments`, which must
-// outlive it.
-engine::Narration narration(PlayMoments& moments);
+// The window's narration in `language`; what it says of play it hears from
+// `moments`, which must outlive it, as must `form`, the window they follow.
+engine::Narration narration(const engine::Form& form, PlayMoments& moments, Language language);
 
 } // namespace window

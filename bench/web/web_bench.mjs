@@ -46,7 +46,14 @@ async function firstVisit(path) {
     .map((mark) => performance.getEntriesByName(mark)[0]?.startTime ?? 0));
   const metrics = await page.metrics();
   const wasm = await page.evaluate(() => (window.murvane ? window.murvane.wasmBytes() : 0));
-  const card = await page.evaluate(() => window.murvane?.frame().controls.find((c) => c.name === 'Image1(1)').picture);
+  // The background and card pictures by the names the site serves them under.
+  const card = await page.evaluate(() => {
+    if (!window.murvane) return null; // the reference page
+    const frame = window.murvane.frame();
+    const background = frame.steps.find((step) => step.naturalSize).picture;
+    const back = frame.controls.find((c) => c.name === 'Image1(1)').picture;
+    return [background, back].map((file) => murvaneUrl('pictures/' + file));
+  });
   await context.close();
   return { ms, playing, heap: metrics.JSHeapUsedSize, wasm, card };
 }
@@ -57,7 +64,7 @@ const { card } = await firstVisit('index.html');
 const game = [], reference = [];
 for (let i = 0; i < runs; ++i) {
   game.push(await firstVisit('index.html'));
-  reference.push(await firstVisit('reference.html?card=' + card));
+  reference.push(await firstVisit(`reference.html?background=${card[0]}&card=${card[1]}`));
 }
 
 // The main thread's work over ten seconds of a page left alone, after it has

@@ -6,6 +6,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QEvent>
 #include <QTimer>
 
@@ -16,6 +22,62 @@
 namespace engine {
 
 namespace {
+
+    // A reference to an accessible object on the accessibility bus: the bus name of
+    // the program and the object's path.
+    struct ObjectReference {
+        QString service;
+        QDBusObjectPath path;
+    };
+
+} // namespace
+
+} // namespace engine
+
+Q_DECLARE_METATYPE(engine::ObjectReference)
+
+namespace engine {
+
+namespace {
+
+    QDBusArgument& operator<<(QDBusArgument& out, const ObjectReference& reference)
+    {
+        out.beginStructure();
+        out << reference.service << reference.path;
+        out.endStructure();
+        return out;
+    }
+
+    const QDBusArgument& operator>>(const QDBusArgument& in, ObjectReference& reference)
+    {
+        in.beginStructure();
+        in >> reference.service >> reference.path;
+        in.endStructure();
+        return in;
+    }
+
+    // Qt 6.4 tells a child added with its parent's child count as its place and a
+    // child removed with none (-1), which leaves a screen reader's copy of the tree
+    // wrong: the window tells both itself, with their places, on the connection Qt's
+    // bridge opened to the accessibility bus (Qt names it "a11y"), as the bridge would.
+    void tell_children_changed(
+        QAccessibleInterface* parent, const char* change, int index, QAccessibleInterface* child)
+    {
+        QDBusConnection bus(QStringLiteral("a11y"));
+        if (!bus.isConnected()) return;
+        static const bool registered = (qDBusRegisterMetaType<ObjectReference>(), true);
+        (void)registered;
+        auto path = [](QAccessibleInterface* iface) {
+            return QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/")
+                + QString::number(QAccessible::uniqueId(iface)));
+        };
+        QDBusMessage signal = QDBusMessage::createSignal(path(parent).path(),
+            QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("ChildrenChanged"));
+        QDBusVariant reference(QVariant::fromValue(ObjectReference { bus.baseService(), path(child) }));
+        signal.setArguments({ QString::fromLatin1(change), index, 0, QVariant::fromValue(reference),
+            QVariant::fromValue(QVariantMap()) });
+        bus.send(signal);
+    }
 
     // What the window's own children share: they have no QObject and no children,
     // and their parent is the window.
@@ -67,16 +129,16 @@ namespace {
                                              : QString();
             }
             if (kind != QAccessible::Name) return {};
+            if (const auto& named = m_control.form().narration.name) {
+                std::string words = named(m_control);
+                if (!words.empty()) return QString::fromStdString(words);
+            }
             if (!m_control.accessible_name().empty())
                 return QString::fromStdString(m_control.accessible_name());
             if (auto* captioned = dynamic_cast<const CaptionedControl*>(&m_control))
                 return QString::fromStdString(captioned->caption());
             if (auto* image = dynamic_cast<const Image*>(&m_control)) {
-                QString shown
-                    = image->picture() ? QString::fromStdString(image->picture()->description) : QString();
-                const auto& unnamed = m_control.form().narration.unnamed;
-                if (shown.isEmpty() && unnamed) return QString::fromStdString(unnamed(m_control));
-                return shown;
+                return image->picture() ? QString::fromStdString(image->picture()->description) : QString();
             }
             return {};
         }
@@ -144,8 +206,9 @@ namespace {
     };
 
     // Where the window says the moments of play: a notification, shown each time it
-    // has something new to say. (Qt has no announcement event before 6.8; a screen
-    // reader speaks a notification as it comes into sight.)
+    // has something new to say and emptied once said, so that nothing stale is found
+    // there later. (Qt has no announcement event before 6.8; a screen reader speaks
+    // a notification as it comes into sight.)
     class AnnouncerAccessible final : public ChildOfWindow {
     public:
         using ChildOfWindow::ChildOfWindow;
@@ -187,14 +250,19 @@ namespace {
 
     // The window: its children are the controls a person can see and reach, in the
     // order of the screen as the keyboard goes: the tab stops in tab order, the cards
-    // in reading order of their places, the other pictures that take clicks, then
-    // the notification that says the moments of play.
+    // in reading order of their places, the other pictures that take clicks, the
+    // front end's own widgets on the window (the sound button: Qt's own interface for
+    // each), then the notification that says the moments of play.
     class FormAccessible final : public QAccessibleWidget {
     public:
         explicit FormAccessible(FormView& view)
-            : QAccessibleWidget(&view, QAccessible::Dialog, QString::fromStdString(view.form().caption))
+            : QAccessibleWidget(&view, QAccessible::Window, QString::fromStdString(view.form().caption))
             , m_view(view)
         {
+            // A screen reader says what it finds once; it gives way to the next thing.
+            m_empty_notification.setSingleShot(true);
+            m_empty_notification.setInterval(notification_kept_ms);
+            QObject::connect(&m_empty_notification, &QTimer::timeout, &m_view, [this] { announce({}); });
             Form& form = view.form();
             // Every control that can take the focus, shown now or not: the tab stops
             // are asked of the form each time, so that one shown later is found.
@@ -208,6 +276,7 @@ namespace {
             }
             m_announcer_id = QAccessible::registerAccessibleInterface(new AnnouncerAccessible(view));
             for (Control* control : every_control()) m_shown[control] = shown_of(*interface_of(*control));
+            m_children = children();
         }
 
         // Qt deletes this interface with the window; the controls' interfaces, which
@@ -226,6 +295,17 @@ namespace {
             const std::string& spoken = m_view.form().narration.window_name;
             if (kind == QAccessible::Name && !spoken.empty()) return QString::fromStdString(spoken);
             return QAccessibleWidget::text(kind);
+        }
+
+        // The window is a main window (a screen reader says its title once, where a
+        // dialog's title comes before everything said inside it). It holds the
+        // keyboard, but the control that has the keyboard inside it is what is focused,
+        // which a screen reader that starts later looks for.
+        QAccessible::State state() const override
+        {
+            QAccessible::State state = QAccessibleWidget::state();
+            if (m_view.form().keyboard_target()) state.focused = false;
+            return state;
         }
 
         int childCount() const override { return int(children().size()); }
@@ -251,6 +331,10 @@ namespace {
 
         QAccessibleInterface* childAt(int x, int y) const override
         {
+            // The front end's widgets lie over the form.
+            for (QWidget* extra : m_view.extras())
+                if (!extra->isHidden() && extra->geometry().contains(m_view.mapFromGlobal(QPoint(x, y))))
+                    return QAccessible::queryAccessibleInterface(extra);
             auto [form_x, form_y] = m_view.form_point(m_view.mapFromGlobal(QPoint(x, y)));
             Control* control = m_view.form().control_at(form_x, form_y);
             if (!control) return nullptr;
@@ -289,10 +373,6 @@ namespace {
                     QAccessibleEvent shown(
                         iface, now.visible ? QAccessible::ObjectShow : QAccessible::ObjectHide);
                     QAccessible::updateAccessibility(&shown);
-                    // It joins or leaves the window's children.
-                    QAccessibleEvent tree(
-                        iface, now.visible ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
-                    QAccessible::updateAccessibility(&tree);
                 }
                 if (now.checked != before.checked) {
                     QAccessible::State checked;
@@ -301,11 +381,10 @@ namespace {
                     QAccessible::updateAccessibility(&event);
                 }
                 if (now.name != before.name) {
+                    // Qt 6.4 sends a name change without the name, which screen readers
+                    // of its time do not speak: a card turned is said by the narration.
                     QAccessibleEvent event(iface, QAccessible::NameChanged);
                     QAccessible::updateAccessibility(&event);
-                    // Qt 6.4 sends a name change without the name, which screen readers
-                    // of its time do not speak: what the keyboard is on is said aloud.
-                    if (control == m_view.form().keyboard_target() && now.visible) said << now.name;
                 }
                 if (now.description != before.description) {
                     QAccessibleEvent event(iface, QAccessible::DescriptionChanged);
@@ -313,23 +392,74 @@ namespace {
                 }
                 before = now;
             }
+            tell_children();
             const Narration& narration = m_view.form().narration;
             if (narration.announcement && !m_view.form().ended()) {
                 std::string words = narration.announcement();
                 if (!words.empty()) said << QString::fromStdString(words);
             }
-            if (!said.isEmpty()) announce(said.join(QString::fromUtf8("، ")));
+            said << std::exchange(m_also_said, {});
+            if (!said.isEmpty()) announce(said.join(QStringLiteral(", ")));
         }
 
+        // Words to say once the event has run, after what play says (the board's edge,
+        // the sound turned off or on).
+        void say(const std::string& words)
+        {
+            if (words.empty()) return;
+            m_also_said << QString::fromStdString(words);
+            note();
+        }
+
+        // Shows the notification with `words`, or hides it empty.
         void announce(const QString& words)
         {
             QAccessibleInterface* iface = QAccessible::accessibleInterface(m_announcer_id);
             auto* announcer = static_cast<AnnouncerAccessible*>(iface);
+            if (words.isEmpty() && iface->state().invisible) return;
             announcer->say(words);
             QAccessibleEvent named(iface, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&named);
-            QAccessibleEvent shown(iface, QAccessible::ObjectShow);
+            QAccessibleEvent shown(
+                iface, words.isEmpty() ? QAccessible::ObjectHide : QAccessible::ObjectShow);
             QAccessible::updateAccessibility(&shown);
+            if (words.isEmpty())
+                m_empty_notification.stop();
+            else
+                m_empty_notification.start();
+        }
+
+        // Tells the children that joined and left the window since it was last told,
+        // each with its place as a screen reader applies the changes one by one: those
+        // gone or out of their order leave, then the rest join in their new places.
+        void tell_children()
+        {
+            std::vector<QAccessibleInterface*> now = children();
+            std::vector<QAccessibleInterface*> was = std::exchange(m_children, now);
+            if (was == now) return;
+            size_t i = 0;
+            while (i < now.size()) {
+                if (i < was.size() && was[i] == now[i]) {
+                    ++i;
+                    continue;
+                }
+                bool new_one_was_there = std::find(was.begin() + long(i), was.end(), now[i]) != was.end();
+                if (i < was.size() && new_one_was_there) {
+                    tell_children_changed(this, "remove", int(i), was[i]);
+                    was.erase(was.begin() + long(i));
+                } else if (i < was.size() && std::find(now.begin(), now.end(), was[i]) == now.end()) {
+                    tell_children_changed(this, "remove", int(i), was[i]);
+                    was.erase(was.begin() + long(i));
+                } else {
+                    tell_children_changed(this, "add", int(i), now[i]);
+                    was.insert(was.begin() + long(i), now[i]);
+                    ++i;
+                }
+            }
+            while (was.size() > now.size()) {
+                tell_children_changed(this, "remove", int(was.size() - 1), was.back());
+                was.pop_back();
+            }
         }
 
         QAccessibleInterface* announcer() const { return QAccessible::accessibleInterface(m_announcer_id); }
@@ -355,6 +485,8 @@ namespace {
             for (auto [place, card] : cards) all.push_back(interface_of(*card));
             for (Control* picture : m_pictures)
                 if (picture->visible()) all.push_back(interface_of(*picture));
+            for (QWidget* extra : m_view.extras())
+                if (!extra->isHidden()) all.push_back(QAccessible::queryAccessibleInterface(extra));
             all.push_back(announcer());
             return all;
         }
@@ -367,6 +499,13 @@ namespace {
         QAccessible::Id m_announcer_id = 0;
         std::map<Control*, Shown> m_shown;
         bool m_flush_pending = false;
+        // The children as a screen reader was last told of them.
+        std::vector<QAccessibleInterface*> m_children;
+        QStringList m_also_said;
+        // How long the notification keeps what it said: time for a screen reader to
+        // read it after it shows.
+        static constexpr int notification_kept_ms = 1500;
+        QTimer m_empty_notification;
     };
 
     // Qt passes the events on only while assistive technology listens (or a test
@@ -417,6 +556,11 @@ namespace {
                 // of them would only slow the first frame.
                 m_listener = m_form.add_listener({
                     .focus_moved = [this](Control* control) { announce_focus(&m_view, control); },
+                    .board_edge =
+                        [this] {
+                            if (FormAccessible* form = form_accessible(&m_view))
+                                form->say(m_form.narration.board_edge);
+                        },
                     .changed =
                         [this](Control&, Property) {
                             if (FormAccessible* form = form_accessible(&m_view)) form->note();
@@ -486,6 +630,12 @@ void make_accessible(FormView& view)
         QAccessible::installActivationObserver(&focus_retold);
     }
     if (!accessibility_of(&view)) new ViewAccessibility(view);
+}
+
+void announce(FormView& view, const std::string& words)
+{
+    if (!accessibility_of(&view) || !view.isVisible()) return;
+    if (FormAccessible* form = form_accessible(&view)) form->say(words);
 }
 
 } // namespace engine

@@ -6,6 +6,8 @@
 // what changes in play is told as it happens.
 #pragma once
 
+#include <string>
+
 namespace engine {
 
 class FormView;
@@ -15,5 +17,10 @@ class FormView;
 // play are told from the moment it shows. Once for each view; the game does it
 // for its window, and a view nobody makes accessible is only Qt's plain widget.
 void make_accessible(FormView& view);
+
+// Says `words` through the window of `view` once the event in hand has run, after
+// what play has to say: what the front end itself tells a person (sound off or on).
+// Nothing for a view that is not accessible or not shown.
+void announce(FormView& view, const std::string& words);
 
 } // namespace engine

@@ -80,7 +80,12 @@ FormView::FormView(Form& form)
     });
 }
 
-FormView::~FormView() { m_form.remove_listener(m_listener); }
+FormView::~FormView()
+{
+    m_form.remove_listener(m_listener);
+    // The extras go with the widget's children, after this view's own part is gone.
+    for (auto [extra, box] : m_extras) extra->disconnect(this);
+}
 
 void FormView::after_first_frame(std::function<void()> work)
 {
@@ -177,7 +182,34 @@ void FormView::fit_client_area()
     QSize design = client_size(m_form);
     m_scale = fitting_scale(size_of(design), size_of(size()), Growth::Fill);
     m_offset = QPointF((width() - design.width() * m_scale) / 2, (height() - design.height() * m_scale) / 2);
+    place_extras();
     update();
+}
+
+void FormView::add_extra(QWidget* extra, QRect design_box)
+{
+    extra->setParent(this);
+    extra->setFocusPolicy(Qt::NoFocus);
+    m_extras.emplace_back(extra, design_box);
+    connect(extra, &QObject::destroyed, this, [this, extra] {
+        std::erase_if(m_extras, [extra](const auto& placed) { return placed.first == extra; });
+    });
+    place_extras();
+    extra->show();
+}
+
+std::vector<QWidget*> FormView::extras() const
+{
+    std::vector<QWidget*> widgets;
+    for (auto [extra, box] : m_extras) widgets.push_back(extra);
+    return widgets;
+}
+
+void FormView::place_extras()
+{
+    for (auto [extra, box] : m_extras)
+        extra->setGeometry(QRectF(QPointF(box.topLeft()) * m_scale + m_offset, QSizeF(box.size()) * m_scale)
+                               .toAlignedRect());
 }
 
 QRect FormView::widget_rect(const Rect& twips) const
@@ -257,7 +289,21 @@ QRect FormView::notice_box() const
     if (m_notice.isEmpty()) return {};
     QFontMetrics metrics(notice_font());
     QSize size = metrics.size(0, m_notice) + QSize(32, 16);
-    return QRect(QPoint(width() - size.width() - 12, 12), size);
+    QRect box(QPoint(width() - size.width() - 12, 12), size);
+    // Beside whatever of the front end's own sits in that corner (the sound button),
+    // which would otherwise cover it: to its left, or below it where the window is
+    // too narrow for that.
+    for (auto [extra, design] : m_extras) {
+        const QRect taken = extra->geometry();
+        if (extra->isHidden() || !taken.intersects(box)) continue;
+        if (taken.left() - 8 - box.width() >= 0) {
+            box.moveRight(taken.left() - 9);
+            box.moveTop(std::max(box.top(), taken.center().y() - box.height() / 2));
+        } else {
+            box.moveTop(taken.bottom() + 9);
+        }
+    }
+    return box;
 }
 
 // -- Input -------------------------------------------------------------------

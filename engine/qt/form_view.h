@@ -52,6 +52,13 @@ public:
     // For what the first frame does not need (the icon, the sound server).
     void after_first_frame(std::function<void()> work);
     bool first_frame_shown() const { return m_painted; }
+    // Puts a widget of the front end's own on the client area, no part of the form
+    // (the game's sound button): at `design_box`, in pixels of the client area at
+    // its design size, and scaled with it. The view owns it. It takes no keyboard
+    // focus (the keys are the form's), and assistive technology finds it among
+    // the window's children after the form's controls.
+    void add_extra(QWidget* extra, QRect design_box);
+    std::vector<QWidget*> extras() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -77,6 +84,7 @@ private:
     void show_pointer(QPointF);
     void place_in_frame();
     QRect notice_box() const;
+    void place_extras();
 
     Form& m_form;
     qreal m_scale = 1;
@@ -89,6 +97,7 @@ private:
     bool m_painted = false;
     bool m_painting = false;
     std::vector<std::function<void()>> m_after_first_frame;
+    std::vector<std::pair<QWidget*, QRect>> m_extras;
 };
 
 } // namespace engine

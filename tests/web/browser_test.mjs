@@ -1,24 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page in headless Chromium, as a person uses it: its first frame and the card
+// The page in headless Chromium or Firefox, as a person uses it: its first frame and the card
 // cursor against the desktop driver's shots, the board drawn before the game's
 // code is in (a click meanwhile kept for it), the pictures decoded through Blobs
 // where there is no ImageDecoder, a missing pack reported, a round with pointer
 // events (one of them touch), a press shown pressed and cancelled, the pointer's
 // hand, a card back, a theme and a set chosen, the keyboard reaching Replay and
 // turning a card, Exit, the sound of a turned card and M, the sounds as they play
-// (mixed, on time, the first tap heard, M by its place and once when held), and a
-// start with the network gone.
-// usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER]
+// (mixed, on time, the first tap heard, M by its place and once when held), the
+// speaker button, a start with the network gone, a new build taken whole at the
+// next start, what the page says when its code or a picture cannot be had, and a
+// phone held upright and turned, and what a screen reader finds and hears.
+// usage: node browser_test.mjs SITE_FOLDER [DESKTOP_DRIVER [SITE_JSON]]
+//   SITE_JSON: what the site was written from (web/CMakeLists.txt), to write others
+//   MURVANE_BROWSER=firefox: in Firefox ESR rather than Chromium
+//   MURVANE_SHOTS=FOLDER: the error screen's pictures are kept there
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, utimesSync, writeFileSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { PNG } from 'pngjs';
-import { launchChromium, openGame, serve } from './site.mjs';
+import { browserName, launchBrowser, openGame, serve } from './site.mjs';
 
-const [site, desktopDriver] = process.argv.slice(2);
+const [site, desktopDriver, siteInputs] = process.argv.slice(2);
+const firefox = browserName === 'firefox';
+// Files are named by their content: "murvane-web.0123456789.wasm".
+const servedAs = (name) => new RegExp(`/${name.replace('.', '\\.[0-9a-f]{10}\\.')}$`);
 const width = 954, height = 607; // the window's client area in pixels
 
 let server, browser;
@@ -26,7 +37,7 @@ const consoleErrors = [];
 
 before(async () => {
   server = await serve(site);
-  browser = await launchChromium();
+  browser = await launchBrowser();
 });
 after(async () => {
   await browser?.close();
@@ -104,7 +115,11 @@ function desktopShot(keys) {
 // 48; and a pixel more than 48 levels away counts as different, of which there
 // may be at most 1% of the scaled pictures' pixels and 2% of the captions'.
 async function assertLooksLike(t, page, desktop) {
+  // The speaker button lies over the canvas's corner, and is no part of what the
+  // core describes: the canvas is compared without it.
+  await page.$eval('#sound', (button) => { button.style.visibility = 'hidden'; });
   const web = PNG.sync.read(await (await page.$('#board')).screenshot({ type: 'png' }));
+  await page.$eval('#sound', (button) => { button.style.visibility = ''; });
   assert.equal(web.width, desktop.width);
   assert.equal(web.height, desktop.height);
   const frame = await frameOf(page);
@@ -178,7 +193,7 @@ test('the board shows before the game\'s code is in, and a click meanwhile waits
   const codeHeld = new Promise((resolve) => { letCodeIn = resolve; });
   await page.setRequestInterception(true);
   page.on('request', async (request) => {
-    if (request.url().endsWith('/murvane-web.js')) await codeHeld;
+    if (servedAs('murvane-web.js').test(request.url())) await codeHeld;
     request.continue();
   });
   // The page's load event waits for the game's code, fetched beside the first frame.
@@ -218,18 +233,81 @@ test('a first frame that cannot load is reported on the page', async () => {
   const page = await context.newPage();
   await page.setRequestInterception(true);
   page.on('request', (request) => {
-    if (request.url().endsWith('/first-frame.pack')) request.respond({ status: 404, body: '' });
+    if (servedAs('first-frame.pack').test(request.url())) request.respond({ status: 404, body: '' });
     else request.continue();
   });
   await page.goto(server.url);
   await page.waitForSelector('#failed:not([hidden])', { timeout: 30000 });
-  assert.match(await page.$eval('#report', (report) => report.textContent), /first-frame\.pack: 404/);
+  assert.match(await page.$eval('#report', (report) => report.textContent), /first-frame\.[0-9a-f]{10}\.pack: 404/);
   assert.equal(await page.$eval('#board', (canvas) => canvas.hidden), true);
   await context.close();
 });
 
+// What a family sees when the game cannot go on: in Arabic and English, what to
+// do; a button that loads the page again; the browser's or the engine's own
+// report kept under the details, for a bug report. The game's code missing (a
+// copy cut short, a failed update), and a card's picture the network does not
+// give (asked for three times, with a short wait between; the first frame's
+// pictures come in its pack, a card's face only when it is turned).
+const turnCard = (page) => click(page, 'Image1(3)');
+for (const [what, missing, act, report, tries] of [
+  ['the game\'s code', servedAs('murvane-web.wasm'), null, /murvane-web\.[0-9a-f]{10}\.wasm/, null],
+  ['a picture asked for in play', /\/pictures\//, turnCard, /pictures\/[\w-]+\.[0-9a-f]{10}\.(jpg|gif)/, 3],
+]) {
+  test(`the error screen tells what to do when ${what} cannot be had, and its button reloads`, async () => {
+    const context = await browser.createBrowserContext(); // no service worker of an earlier visit
+    const page = await context.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    // Nor one of this visit, whose keeping of every file would ask for them too.
+    await page.evaluateOnNewDocument(() => { delete Navigator.prototype.serviceWorker; });
+    server.missing = missing;
+    try {
+      const askedBefore = new Map(server.asked);
+      const asked = () => [...server.asked].filter(([path, times]) => missing.test(path) && times > (askedBefore.get(path) ?? 0))
+        .map(([path, times]) => [path, times - (askedBefore.get(path) ?? 0)]);
+      await page.goto(server.url);
+      if (act) {
+        await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+        await act(page);
+      }
+      await page.waitForSelector('#failed:not([hidden])', { timeout: 30000 });
+      assert.equal(await page.$eval('#board', (canvas) => canvas.hidden), true);
+      const said = await page.$eval('#failed', (screen) => screen.innerText);
+      assert.match(said, /أعد تحميل الصفحة/);
+      assert.match(said, /الاتصال بالإنترنت/);
+      assert.match(said, /Reload the page/);
+      assert.match(said, /check the internet connection/);
+      assert.match(await page.$eval('#report', (pre) => pre.textContent), report);
+      assert.equal(await page.$eval('#report', (pre) => pre.closest('details')?.open), false, 'the report waits under its details');
+      assert.ok(asked().length > 0);
+      if (tries) for (const [path, times] of asked()) assert.equal(times, tries, `${path} asked for ${times} times`);
+      if (process.env.MURVANE_SHOTS) {
+        await page.screenshot({ path: join(process.env.MURVANE_SHOTS, `error-${browserName}-${act ? 'picture' : 'code'}.png`) });
+        await page.click('#failed summary');
+        await page.screenshot({ path: join(process.env.MURVANE_SHOTS, `error-${browserName}-${act ? 'picture' : 'code'}-details.png`) });
+      }
+      // With the file back, the button brings the game back.
+      server.missing = null;
+      await Promise.all([page.waitForNavigation(), page.click('#restart')]);
+      await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+      if (act) {
+        await act(page);
+        await waitUntil(page, (frame) => !/^back-/.test(controlIn(frame, 'Image1(3)').picture), 'the card turned face up');
+        assert.equal(await page.$eval('#failed', (screen) => screen.hidden), true);
+      }
+    } finally {
+      server.missing = null;
+      await context.close();
+    }
+  });
+}
+
 test('a whole round played with the pointer, one card by touch', async () => {
   const page = await newGamePage({ width, height, deviceScaleFactor: 1, hasTouch: true });
+  await page.evaluate(() => {
+    window.pointerTypes = new Set();
+    document.addEventListener('pointerdown', (event) => window.pointerTypes.add(event.pointerType), true);
+  });
   for (let n = 1; n <= 10; ++n) {
     await (n === 5 ? tap : click)(page, `Image1(${n})`);
     await click(page, `Image1(${n + 10})`);
@@ -242,6 +320,7 @@ test('a whole round played with the pointer, one card by touch', async () => {
   // The page heard the round's end from the core, in the order the child saw it.
   const kinds = (await page.evaluate(() => window.murvane.moments())).map((moment) => moment.kind);
   assert.deepEqual(kinds.slice(-5), ['pair', 'gone', 'round', 'deal', 'star']);
+  assert.deepEqual(await page.evaluate(() => [...window.pointerTypes].sort()), ['mouse', 'touch']);
   await page.close();
 });
 
@@ -304,7 +383,7 @@ test('F6, the arrows and Space turn a card from the keyboard', async () => {
   const [r, g, b] = await pixelAt(page, x + 1, y + h / 2);
   assert.ok(r > 200 && g > 170 && b < 60, `a yellow frame at the card's edge, not rgb(${r},${g},${b})`);
   const back = card.picture;
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.notEqual(controlIn(await frameOf(page), card.name).picture, back, 'the card turned face up');
   await page.keyboard.press('F6');
   assert.equal((await frameOf(page)).inBoard, false);
@@ -342,7 +421,7 @@ test('Tab and Space reach Replay, which re-deals', async () => {
   }
   assert.equal((await frameOf(page)).controls.find((c) => c.focus).name, 'Command1');
   const before = controlIn(await frameOf(page), 'Image1(1)').box;
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.notDeepEqual(controlIn(await frameOf(page), 'Image1(1)').box, before);
   await page.close();
 });
@@ -358,7 +437,8 @@ test('Exit shows the closed screen, and the game can start again', async () => {
   await page.close();
 });
 
-test('the page is installable: manifest, icons and a service worker in control', async () => {
+// Chromium's own check, through its DevTools protocol (Firefox offers no install).
+test('the page is installable: manifest, icons and a service worker in control', { skip: firefox && 'Chromium\'s installability check' }, async () => {
   const page = await newGamePage();
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
@@ -402,8 +482,8 @@ function instrumentSound() {
   const arrayBuffer = Response.prototype.arrayBuffer;
   Response.prototype.arrayBuffer = async function () {
     const bytes = await arrayBuffer.call(this);
-    const file = /\/sounds\/([^/?]+)$/.exec(this.url);
-    if (file) files.set(bytes, file[1]);
+    const file = /\/sounds\/([^/?]+)\.[0-9a-f]{10}(\.wav)$/.exec(this.url);
+    if (file) files.set(bytes, file[1] + file[2]);
     return bytes;
   };
   const decode = BaseAudioContext.prototype.decodeAudioData;
@@ -473,7 +553,10 @@ const lastShown = (log, name, came) => log.shown.filter((s) => s.name === name &
 // board, and the fanfare as the star appears; a card tapped on the new board 0.45 s
 // later speaks over the fanfare, which plays to its end, as do the whoosh and the
 // shuffle.
-test('the whoosh sounds as the pair leaves, and a card tapped at once leaves the fanfare whole', async () => {
+// Sounds end only where the audio context's clock runs: headless Firefox on a
+// machine with no sound device leaves its context suspended, so there it is not tried.
+test('the whoosh sounds as the pair leaves, and a card tapped at once leaves the fanfare whole',
+  { skip: firefox && 'headless Firefox here keeps its audio context suspended: no sound ends' }, async () => {
   const context = await browser.createBrowserContext();
   const page = await newSoundPage(context);
   const lags = [];
@@ -553,7 +636,8 @@ test('the first card tapped in a fresh visit speaks, however short the tap', asy
 // M is known by its place: under an Arabic layout the key gives "ة" and still turns
 // sound off; held down (the keyboard repeating it) it turns sound off once; another
 // tab of the game follows the choice.
-test('M by its place under an Arabic layout, once when held, and every tab follows', async () => {
+// The key's place and letter are set apart through Chromium's DevTools protocol.
+test('M by its place under an Arabic layout, once when held, and every tab follows', { skip: firefox && 'keys with a place and a letter of their own need Chromium\'s DevTools protocol' }, async () => {
   const context = await browser.createBrowserContext();
   const page = await newSoundPage(context);
   const other = await newSoundPage(context);
@@ -576,6 +660,98 @@ test('M by its place under an Arabic layout, once when held, and every tab follo
   await context.close();
 });
 
+// The speaker button in the window's top-right corner turns sound off and on as M
+// does (the same notice, the choice kept, every tab following), by a click or a
+// tap let go on it, and shows which it is; M turns it too. Muted, what sounds
+// stops and a card turned says nothing. It follows the canvas as the page scales,
+// and pressing it leaves the keys with the board.
+test('the speaker button turns sound off and on, by click and tap, as M does', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await newSoundPage(context);
+  const other = await newSoundPage(context);
+  await page.bringToFront();
+  const soundCorner = [874, 14, 64, 64];
+  const state = (tab) => tab.$eval('#sound', (button) => ({
+    pressed: button.getAttribute('aria-pressed'), label: button.getAttribute('aria-label'), hidden: button.hidden,
+    cursor: getComputedStyle(button).cursor,
+  }));
+  const boxOf = (tab) => tab.$eval('#sound', (button) => {
+    const r = button.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  // Where the page says the corner is, and where it is on the canvas itself.
+  const placed = async (tab) => {
+    const wanted = await tab.evaluate((corner) => Object.values(window.murvane.screenBoxOf(corner)), soundCorner);
+    const canvas = await tab.$eval('#board', (board) => {
+      const r = board.getBoundingClientRect();
+      return [r.left, r.top, r.width / 954, r.height / 607];
+    });
+    const [x, y, w, h] = soundCorner;
+    const onCanvas = [canvas[0] + x * canvas[2], canvas[1] + y * canvas[3], w * canvas[2], h * canvas[3]];
+    const box = await boxOf(tab);
+    // Upright, the corner has a place of its own in the arrangement.
+    const whole = (await tab.evaluate(() => window.murvane.arrangement())) === 'wide';
+    for (let i = 0; i < 4; ++i) {
+      assert.ok(Math.abs(box[i] - wanted[i]) < 1, `the button at ${box}, screenBoxOf says ${wanted}`);
+      if (whole) assert.ok(Math.abs(box[i] - onCanvas[i]) < 1, `the button at ${box}, the canvas's corner at ${onCanvas}`);
+    }
+  };
+  assert.deepEqual(await state(page), { pressed: 'true', label: 'Sound / الصوت', hidden: false, cursor: 'pointer' });
+  await placed(page);
+  const middle = async () => {
+    const [left, top, w, h] = await boxOf(page);
+    return { x: left + w / 2, y: top + h / 2 };
+  };
+
+  // A pair face up: its numbers and its chime sound, then the button stops them.
+  await click(page, 'Image1(2)');
+  await click(page, 'Image1(12)');
+  await page.waitForFunction(() => window.soundTest.sounds.some((s) => s.file === 'chime.wav'), { timeout: 10000 });
+  const { x, y } = await middle();
+  await page.mouse.click(x, y);
+  assert.equal(await page.evaluate(() => murvaneSound.muted()), true);
+  assert.equal((await state(page)).pressed, 'false');
+  assert.match(await page.$eval('#notice', (n) => (n.hidden ? '' : n.textContent)), /Sound off \/ الصوت مكتوم/);
+  const unstopped = await page.evaluate(() => window.soundTest.sounds.filter((s) => s.ended === null && s.stopped === null).map((s) => s.file));
+  assert.deepEqual(unstopped, [], 'everything sounding stops at once');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'board', 'the keys stay with the board');
+  const started = (await soundLog(page)).sounds.length;
+  await click(page, 'Image1(5)');
+  await page.waitForFunction(() => murvaneSound.asked().includes('ar-5.wav'));
+  assert.equal((await soundLog(page)).sounds.length, started, 'a card turned while muted says nothing');
+  await other.waitForFunction(() => document.getElementById('sound').getAttribute('aria-pressed') === 'false', { timeout: 5000 });
+
+  // A tap turns it back on; M off again, and the button shows it.
+  await page.touchscreen.tap(x, y);
+  assert.equal(await page.evaluate(() => murvaneSound.muted()), false);
+  assert.equal((await state(page)).pressed, 'true');
+  await other.waitForFunction(() => document.getElementById('sound').getAttribute('aria-pressed') === 'true', { timeout: 5000 });
+  await page.keyboard.press('m');
+  assert.equal((await state(page)).pressed, 'false', 'M turns the button');
+  assert.equal(await page.evaluate(() => localStorage.getItem('murvane-muted')), '1');
+
+  // Pressed on it and let go elsewhere: nothing.
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x - 200, y + 200);
+  await page.mouse.up();
+  assert.equal(await page.evaluate(() => murvaneSound.muted()), true);
+  // Tab is still the game's.
+  const focusBefore = (await frameOf(page)).controls.find((c) => c.focus)?.name;
+  await page.keyboard.press('Tab');
+  assert.notEqual((await frameOf(page)).controls.find((c) => c.focus)?.name, focusBefore);
+
+  // On another screen, the button keeps the canvas's corner, or its place upright.
+  for (const viewport of [{ width: 1280, height: 720, deviceScaleFactor: 1 }, { width: 1024, height: 768, deviceScaleFactor: 2 },
+    { width: 768, height: 1024, deviceScaleFactor: 2 }]) {
+    await page.setViewport({ ...viewport, hasTouch: true });
+    await page.waitForFunction((w) => window.innerWidth === w, {}, viewport.width);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await placed(page);
+  }
+  await context.close();
+});
+
 test('after one visit the game starts and plays with the network gone', async () => {
   const page = await newGamePage();
   const back = controlIn(await frameOf(page), 'Image1(3)').picture;
@@ -589,6 +765,436 @@ test('after one visit the game starts and plays with the network gone', async ()
   await click(page, 'Image1(3)');
   const frame = await frameOf(page);
   assert.notEqual(controlIn(frame, 'Image1(3)').picture, back, 'the card turned face up');
+  await page.close();
+});
+
+// -- A phone held upright, then turned: the upright arrangement (web/arrangement.js)
+// shows the cards across the width and the controls as large rows; taps reach what
+// they land on through it, and turning the phone keeps the round.
+const phone = { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Every caption drawn, with its size on the screen in CSS pixels.
+function recordCaptions() {
+  window.captionsDrawn = [];
+  const fillText = CanvasRenderingContext2D.prototype.fillText;
+  CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+    const pixels = Number(/(\d+(?:\.\d+)?)px/.exec(this.font)[1]);
+    window.captionsDrawn.push({ text, pixels: (pixels * this.getTransform().d) / devicePixelRatio });
+    return fillText.call(this, text, ...rest);
+  };
+}
+
+test('a phone held upright: large cards and rows, taps through the arrangement, turned and back with the round kept', async () => {
+  const page = await browser.newPage();
+  await page.setViewport(phone);
+  watchConsole(page);
+  await page.evaluateOnNewDocument(recordCaptions);
+  await openGame(page, server.url);
+  const arrangement = () => page.evaluate(() => window.murvane.arrangement());
+  const screenBox = async (name) => page.evaluate((box) => window.murvane.screenBoxOf(box), controlIn(await frameOf(page), name).box);
+  const middle = (box) => [box.left + box.width / 2, box.top + box.height / 2];
+  assert.equal(await arrangement(), 'upright');
+
+  // Sizes: today's whole window shows a card 35 pixels wide here.
+  const todays = 93 * (360 / 954);
+  for (const n of [1, 10, 11, 20]) {
+    const card = await screenBox(`Image1(${n})`);
+    assert.ok(card.width >= 64 && card.width >= 1.8 * todays, `card ${n} is ${card.width.toFixed(1)} wide`);
+  }
+  for (const name of ['Option1', 'Option10', 'Image3(8)', 'Command1', 'Command3']) {
+    const box = await screenBox(name);
+    assert.ok(box.height >= 44, `${name} is ${box.height.toFixed(1)} tall`);
+  }
+  const frame = await frameOf(page);
+  const optionCaptions = new Set(frame.controls.filter((c) => /^Option/.test(c.name)).map((c) => c.caption));
+  const drawn = await page.evaluate(() => window.captionsDrawn.slice(-400));
+  for (const text of optionCaptions) {
+    const sizes = drawn.filter((caption) => caption.text === text).map((caption) => caption.pixels);
+    assert.ok(sizes.length > 0 && Math.min(...sizes) >= 16, `"${text}" drawn at ${sizes.join(', ')} px`);
+  }
+  const buttons = drawn.filter((caption) => /اعادة|خروج/.test(caption.text)).map((caption) => caption.pixels);
+  assert.ok(buttons.length > 0 && Math.min(...buttons) >= 16, `Replay and Exit drawn at ${buttons.join(', ')} px`);
+
+  // A tap on an option chooses it; a tap on a card turns that card, drawn where it was tapped.
+  await page.touchscreen.tap(...middle(await screenBox('Option5')));
+  assert.equal(controlIn(await frameOf(page), 'Option5').value, true);
+  const card = await screenBox('Image1(7)');
+  const [cx, cy] = middle(card);
+  const canvasPixel = async () => pixelAt(page, cx * phone.deviceScaleFactor, cy * phone.deviceScaleFactor);
+  const faceDown = await canvasPixel();
+  const back = controlIn(await frameOf(page), 'Image1(7)').picture;
+  await page.touchscreen.tap(cx, cy);
+  let now = await frameOf(page);
+  const face = controlIn(now, 'Image1(7)').picture;
+  assert.notEqual(face, back, 'the card tapped turned');
+  assert.equal(now.controls.filter((c) => /^Image1\(/.test(c.name) && c.picture !== back).length, 1, 'and only that card');
+  assert.notDeepEqual(await canvasPixel(), faceDown, 'the card turned where it was tapped');
+
+  // Turned to landscape: the whole window as on the desktop, the card still face up;
+  // and back upright.
+  await page.setViewport({ ...phone, width: 740, height: 360 });
+  await page.waitForFunction(() => window.murvane.arrangement() === 'wide');
+  const size = await page.$eval('#board', (canvas) => [canvas.getBoundingClientRect().width, canvas.getBoundingClientRect().height]);
+  assert.deepEqual(size, [Math.floor(954 * (360 / 607)), 360]);
+  now = await frameOf(page);
+  assert.equal(controlIn(now, 'Image1(7)').picture, face, 'the card is still face up');
+  assert.equal(controlIn(now, 'Option5').value, true, 'the set chosen is still chosen');
+  await page.setViewport(phone);
+  await page.waitForFunction(() => window.murvane.arrangement() === 'upright');
+  assert.equal(controlIn(await frameOf(page), 'Image1(7)').picture, face);
+  // The card tapped again in the upright arrangement after the turn still answers there.
+  await page.touchscreen.tap(...middle(await screenBox('Image1(8)')));
+  assert.notEqual(controlIn(await frameOf(page), 'Image1(8)').picture, back);
+  await page.close();
+});
+
+// Upright, the screen between the window's parts is no part of it: a tap there
+// presses nothing, and a press on a card let go there clicks nothing.
+test('upright, a tap beside the parts presses nothing, and a press slid off a card onto it is cancelled', async () => {
+  const page = await newGamePage(phone);
+  const pictures = async () => (await frameOf(page)).controls.map((c) => c.picture);
+  const before = await pictures();
+  await page.touchscreen.tap(2, 2); // the wood above the board
+  const card = await page.evaluate((box) => window.murvane.screenBoxOf(box), controlIn(await frameOf(page), 'Image1(1)').box);
+  await page.touchscreen.touchStart(card.left + card.width / 2, card.top + card.height / 2);
+  assert.equal(controlIn(await frameOf(page), 'Image1(1)').pressed, true, 'the card shows pressed');
+  await page.touchscreen.touchMove(2, 2);
+  await page.touchscreen.touchEnd();
+  assert.deepEqual(await pictures(), before, 'every card still face down');
+  await page.close();
+});
+
+// A site deployed again over one that was visited, as a server with no
+// Cache-Control serves it (the files' dates old, so that the browser may keep
+// what it has for days): one picture of the first frame changed, and so its pack.
+// The next start shows the new picture, whole, with no file of the old build; the
+// new build then plays offline, and the old one's cache is gone once no page of it
+// is open. Every other picture is changed too (a byte added), so that a page of
+// the old build left open in another tab, which may still ask for one of its own
+// pictures that the server no longer has, is seen to keep its build meanwhile. A
+// new build the server cannot give whole (its new picture missing) is not taken
+// at all: the build before stays whole in its cache, and offline it plays.
+for (const whole of [true, false]) {
+  test(whole ? 'a new build is taken whole at the next start, and then plays offline'
+    : 'a new build that cannot be had whole is not taken: offline, the build before plays', async (t) => {
+    if (!siteInputs) return t.skip('no SITE_JSON to write a site from');
+    const inputs = JSON.parse(readFileSync(siteInputs, 'utf8'));
+    const scratch = mkdtempSync(join(tmpdir(), 'murvane-deploy-'));
+    const live = join(scratch, 'live'), pictures = join(scratch, 'pictures');
+    const makePage = join(dirname(fileURLToPath(import.meta.url)), '../../web/make_page.mjs');
+    // Writes the site from these pictures into the served folder, every file dated `year`.
+    const deploy = (pictureFolder, year) => {
+      execFileSync(process.execPath, [makePage, siteInputs, '--pictures', pictureFolder, '--site', live]);
+      const date = new Date(Date.UTC(year, 0, 1));
+      const age = (folder) => {
+        for (const entry of readdirSync(folder)) {
+          const path = join(folder, entry);
+          if (statSync(path).isDirectory()) age(path);
+          utimesSync(path, date, date);
+        }
+      };
+      age(live);
+    };
+    const firstFrame = JSON.parse(readFileSync(inputs.firstFrame, 'utf8'));
+    const shownBack = firstFrame.controls.find((control) => control.name === 'Image1(1)').picture;
+    const newBack = shownBack === 'back-7.jpg' ? 'back-6.jpg' : 'back-7.jpg';
+    cpSync(inputs.pictures, pictures, { recursive: true });
+    cpSync(join(inputs.pictures, newBack), join(pictures, shownBack));
+    const packed = new Set(firstFrame.steps.map((step) => step.picture));
+    for (const file of readdirSync(pictures).filter((name) => /\.(jpg|gif)$/.test(name) && !packed.has(name))) {
+      writeFileSync(join(pictures, file), Buffer.concat([readFileSync(join(pictures, file)), Buffer.from([0])]));
+    }
+
+    deploy(inputs.pictures, 2001);
+    const deployed = await serve(live);
+    // The old build's pictures are in no HTTP cache: a tab of it left open has
+    // only what its build's worker kept.
+    deployed.noStore = /^\/pictures\//;
+    const page = await browser.newPage();
+    try {
+      await page.setViewport({ width, height, deviceScaleFactor: 1 });
+      watchConsole(page);
+      await openGame(page, deployed.url);
+      const [x, y, w, h] = controlIn(await frameOf(page), 'Image1(1)').box;
+      const cardPixel = () => pixelAt(page, x + w / 2, y + h / 2);
+      const oldLook = await cardPixel();
+      await click(page, `Image3(${newBack.match(/\d+/)[0]})`);
+      const newLook = await cardPixel();
+      assert.notDeepEqual(newLook, oldLook, 'the two backs look different');
+      const cacheNames = () => page.evaluate(() => caches.keys());
+      await page.waitForFunction(async () => navigator.serviceWorker.controller && (await caches.keys()).length === 1,
+        { timeout: 30000 });
+      const [oldCache] = await cacheNames();
+      // Another tab of the old build, open through the update.
+      const oldTab = whole ? await browser.newPage() : null;
+      if (oldTab) {
+        await oldTab.setViewport({ width, height, deviceScaleFactor: 1 });
+        watchConsole(oldTab);
+        await openGame(oldTab, deployed.url);
+        await oldTab.evaluate(() => navigator.serviceWorker.addEventListener('controllerchange', () => { window.handedOver = true; }));
+        await page.bringToFront(); // a tab behind others draws no frames in Chromium
+      }
+
+      deploy(pictures, 2002);
+      deployed.noStore = null;
+      if (!whole) {
+        const [served] = readdirSync(join(live, 'pictures')).filter((file) => file.startsWith(shownBack.replace('.jpg', '.')));
+        deployed.missing = new RegExp(`/pictures/${served.replaceAll('.', '\\.')}$`);
+      }
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+      const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) <= 8);
+      assert.ok(near(await cardPixel(), newLook), `the new picture shows (${await cardPixel()} against ${newLook})`);
+      assert.equal(await page.evaluate(() => window.murvane.carriedAsStarted()), true);
+      const onlyNewCache = (old) => page.waitForFunction(async (old) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] !== old;
+      }, { timeout: 30000 }, old);
+      if (whole) {
+        // The new build's worker takes over; the old build's cache stays while
+        // its tab is open, and that tab turns a card whose picture only the old
+        // build has.
+        await oldTab.waitForFunction(() => window.handedOver, { timeout: 30000, polling: 100 });
+        assert.equal((await cacheNames()).length, 2);
+        await oldTab.bringToFront();
+        const [cx, cy, cw, ch] = controlIn(await frameOf(oldTab), 'Image1(3)').box;
+        const faceDown = await pixelAt(oldTab, cx + cw / 2, cy + ch / 2);
+        await click(oldTab, 'Image1(3)');
+        const face = controlIn(await frameOf(oldTab), 'Image1(3)').picture;
+        const servedFace = await oldTab.evaluate((file) => murvaneUrl('pictures/' + file), face);
+        assert.ok(!/^back-/.test(face), 'the card turned');
+        assert.ok(!existsSync(join(live, servedFace)), `${servedFace} is the old build's alone`);
+        assert.equal(await oldTab.evaluate((url) => fetch(url).then((response) => response.status), servedFace), 200,
+          `the old tab is given ${servedFace}`);
+        for (let tries = 0; near(await pixelAt(oldTab, cx + cw / 2, cy + ch / 2), faceDown); ++tries) {
+          assert.ok(tries < 50, `the old tab shows ${face}`);
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        assert.equal(await oldTab.$eval('#failed', (screen) => screen.hidden), true);
+        await oldTab.close();
+        await page.bringToFront();
+        // With the old tab closed, the next start leaves the new build alone.
+        await page.reload();
+        await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+        await onlyNewCache(oldCache);
+      } else {
+        // The new build's worker asked for the missing picture and gave up.
+        for (let tries = 0; ![...deployed.asked].some(([path]) => deployed.missing.test(path)); ++tries) {
+          assert.ok(tries < 300, 'the new build was tried');
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        await page.waitForFunction(async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          return !registration.installing && !registration.waiting;
+        }, { timeout: 30000 });
+        assert.deepEqual(await cacheNames(), [oldCache], 'the build before stays, alone');
+      }
+
+      await deployed.close();
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+      assert.ok(near(await cardPixel(), whole ? newLook : oldLook), `offline, the ${whole ? 'new' : 'old'} build`);
+      const back = controlIn(await frameOf(page), 'Image1(3)').picture;
+      await click(page, 'Image1(3)');
+      assert.notEqual(controlIn(await frameOf(page), 'Image1(3)').picture, back, 'the card turned face up');
+    } finally {
+      await page.close();
+      await deployed.close();
+      rmSync(scratch, { recursive: true, force: true });
+    }
+  });
+}
+
+// -- What a screen reader finds: the nodes the page lays over the canvas, named by
+// the core in the browser's first language, and the live region.
+
+// The browser's languages as a person set them, and every text the live region
+// showed, empty ones left out, recorded as it changed.
+function readerPage(languages) {
+  return (async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    watchConsole(page);
+    await page.evaluateOnNewDocument((chosen) => {
+      Object.defineProperty(navigator, 'languages', { get: () => window.languagesNow ?? chosen });
+      window.saidTexts = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const said = document.getElementById('said');
+        // Every text put there, each change on its own (not the region as it
+        // stands once they are over).
+        new MutationObserver((records) => {
+          for (const record of records) {
+            const texts = record.type === 'characterData' ? [record.target.data] : [...record.addedNodes].map((n) => n.textContent);
+            window.saidTexts.push(...texts.filter(Boolean));
+          }
+        }).observe(said, { childList: true, characterData: true, subtree: true });
+      });
+    }, languages);
+    await openGame(page, server.url);
+    return page;
+  })();
+}
+
+// The page's accessibility tree as Chromium gives it to a screen reader: every node
+// not ignored, with its role, name, properties and children.
+async function axTree(page) {
+  const cdp = await page.createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const shown = nodes.filter((node) => !node.ignored).map((node) => ({
+    role: node.role?.value, name: node.name?.value ?? '', node,
+    property: (name) => node.properties?.find((p) => p.name === name)?.value.value,
+    parentRole: () => byId.get(node.parentId)?.role?.value,
+  }));
+  return shown;
+}
+
+const arabicLetters = /[\u0600-\u06ff]/, latinLetters = /[A-Za-z]/;
+// The layer follows the window once its frame is drawn: a moment after a change.
+const settled = (page) => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+async function clickNode(page, member) {
+  await page.$eval(`[data-member="${member}"]`, (node) => node.click());
+  await settled(page);
+}
+
+test('a screen reader finds every control named in one language: buttons, three radio groups, the grid and the live region', async () => {
+  for (const [languages, replay, sets, other] of [[['en-GB', 'ar'], 'replay', 'card sets', arabicLetters],
+    [['ar-EG', 'en'], 'اعادة اللعبة', 'مجموعات البطاقات', latinLetters]]) {
+    const page = await readerPage(languages);
+    const tree = await axTree(page);
+    const ours = tree.filter((n) => ['button', 'radio', 'radiogroup', 'grid', 'row', 'gridcell'].includes(n.role) && n.name);
+    for (const n of ours) assert.ok(!other.test(n.name), `${languages[0]}: ${n.role} "${n.name}" is in one language`);
+    const named = (role, name) => tree.filter((n) => n.role === role && n.name === name);
+    assert.equal(named('button', replay).length, 1, `${replay} is a button`);
+    const groups = tree.filter((n) => n.role === 'radiogroup');
+    assert.equal(groups.length, 3);
+    assert.equal(groups[0].name, sets);
+    const radios = tree.filter((n) => n.role === 'radio');
+    assert.equal(radios.length, 26);
+    assert.ok(radios.every((n) => n.parentRole() === 'radiogroup'));
+    assert.equal(radios.filter((n) => n.property('checked') === 'true').length, 2, 'the set and the card back chosen');
+    const grid = tree.filter((n) => n.role === 'grid');
+    assert.equal(grid.length, 1);
+    assert.equal(tree.filter((n) => n.role === 'row').length, 4);
+    const cells = tree.filter((n) => n.role === 'gridcell');
+    assert.equal(cells.length, 20);
+    assert.ok(cells.every((n) => n.parentRole() === 'row'));
+    assert.equal(tree.filter((n) => n.property('focused') && n.role !== 'RootWebArea').map((n) => n.name).join(), replay,
+      'the focus is on Replay');
+    assert.ok(tree.some((n) => n.property('live') === 'polite'), 'a live region');
+    // Each node lies over what it stands for, and lets the pointer through.
+    const frame = await frameOf(page);
+    for (const name of ['Command1', 'Option7', 'Command4(3)', 'Image1(12)', 'Image3(5)']) {
+      const [where, expected, under] = await page.evaluate((member, box) => {
+        const node = document.querySelector(`[data-member="${member}"]`);
+        const r = node.getBoundingClientRect();
+        const e = window.murvane.screenBoxOf(box);
+        return [[r.left, r.top, r.width, r.height], [e.left, e.top, e.width, e.height],
+          document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2).id];
+      }, name, controlIn(frame, name).box);
+      where.forEach((edge, i) => assert.ok(Math.abs(edge - expected[i]) < 0.5, `${name} lies over its control`));
+      assert.equal(under, 'board', `the pointer goes through ${name} to the canvas`);
+    }
+    await page.close();
+  }
+});
+
+test('a whole round played by the accessible nodes alone, each moment said once', async () => {
+  const page = await readerPage(['en-US']);
+  await clickNode(page, 'Option2'); // diamonds and balls: a deal, said
+  await clickNode(page, 'Image3(4)');
+  await clickNode(page, 'Command4(4)');
+  let tree = await axTree(page);
+  const checked = tree.filter((n) => n.role === 'radio' && n.property('checked') === 'true').map((n) => n.name);
+  assert.deepEqual(checked, ['diamonds and balls', 'blue colours', 'card back sunflower']);
+  for (let n = 1; n <= 10; ++n) {
+    await clickNode(page, `Image1(${n})`);
+    assert.match(await page.$eval(`[data-member="Image1(${n})"]`, (node) => node.getAttribute('aria-label')),
+      /^[a-z]+, (a red diamond|red diamonds)$/, 'the card turned says its face');
+    await clickNode(page, `Image1(${n + 10})`);
+    if (n < 10) await waitUntil(page, (frame) => !controlIn(frame, `Image1(${n})`), `pair ${n} is gone`);
+  }
+  await waitUntil(page, (frame) => controlIn(frame, 'Image12(3)'), 'the star shows');
+  await settled(page);
+  await page.waitForFunction(() => window.saidTexts.some((text) => text.includes('a star won')));
+  const said = await page.evaluate(() => window.saidTexts);
+  const count = (words) => said.filter((text) => text.includes(words)).length;
+  assert.equal(count('new deal'), 2, said.join(' | ')); // the set chosen, and the round's end
+  assert.equal(count('a pair found'), 10);
+  for (const left of ['nine', 'eight', 'seven', 'six', 'five', 'four', 'three', 'two']) assert.equal(count(`${left} pairs left`), 1, left);
+  assert.equal(count('one pair left'), 1);
+  assert.equal(count('all pairs found, new deal, a star won, one star'), 1);
+  assert.ok(said.every((text) => !arabicLetters.test(text)), 'all in English');
+  tree = await axTree(page);
+  assert.equal(tree.filter((n) => n.role === 'gridcell').length, 20, 'the board dealt again');
+  assert.ok(tree.some((n) => n.role === 'radio' && n.name === 'diamonds and balls, one star'));
+  // The region empties once it has said its words.
+  await page.waitForFunction(() => document.getElementById('said').textContent === '', { timeout: 5000 });
+  await page.close();
+});
+
+test('the page\'s focus follows the keys and the card cursor, and a screen reader\'s focus moves the keys', async () => {
+  const page = await readerPage(['en']);
+  const focusedMember = async () => {
+    await settled(page);
+    return page.evaluate(() => document.activeElement.dataset.member ?? document.activeElement.id);
+  };
+  assert.equal(await focusedMember(), 'Command1');
+  await page.keyboard.press('Tab');
+  assert.equal(await focusedMember(), 'Option1');
+  await page.keyboard.press('F6');
+  const cursor = (await frameOf(page)).controls.find((c) => c.cursor).name;
+  assert.equal(await focusedMember(), cursor);
+  await page.keyboard.press('ArrowDown');
+  const below = (await frameOf(page)).controls.find((c) => c.cursor).name;
+  assert.notEqual(below, cursor);
+  assert.equal(await focusedMember(), below);
+  await settled(page);
+  let tree = await axTree(page);
+  assert.match(tree.find((n) => n.property('focused') && n.role !== 'RootWebArea').name, /^card six, face down$/);
+  await page.keyboard.press('Space'); // turns the card, said as on the desktop
+  await page.waitForFunction(() => window.saidTexts.length > 0);
+  assert.match((await page.evaluate(() => window.saidTexts)).at(-1), /^[a-z]+, /);
+  // A screen reader puts the focus on an option: the keys act there now.
+  await page.$eval('[data-member="Option4"]', (node) => node.focus());
+  assert.equal((await frameOf(page)).controls.find((c) => c.focus)?.name, 'Option4');
+  await settled(page);
+  await page.keyboard.press('m');
+  await page.waitForFunction(() => window.saidTexts.at(-1) === 'sound off');
+  // The browser's languages changed: the game is told in the new first one.
+  await page.evaluate(() => { window.languagesNow = ['ar']; window.dispatchEvent(new Event('languagechange')); });
+  await settled(page);
+  assert.equal(await page.$eval('[data-member="Command1"]', (node) => node.getAttribute('aria-label')), 'اعادة اللعبة');
+  await page.keyboard.press('m');
+  await page.waitForFunction(() => window.saidTexts.at(-1) === 'الصوت مسموع');
+  // After Exit nothing of the game is left to find.
+  await clickNode(page, 'Command3');
+  await page.waitForSelector('#closed:not([hidden])');
+  tree = await axTree(page);
+  assert.equal(tree.filter((n) => ['gridcell', 'radio'].includes(n.role)).length, 0);
+  // Played again, it is all there again.
+  await page.click('#again');
+  await page.waitForFunction(() => document.querySelectorAll('#access:not([hidden]) [role="gridcell"]').length === 20);
+  await page.close();
+});
+
+test('upright on a phone, each node lies over its part of the window', async () => {
+  const page = await newGamePage(phone);
+  const frame = await frameOf(page);
+  for (const name of ['Image1(1)', 'Image1(20)', 'Option1', 'Option10', 'Image3(0)', 'Command4(5)', 'Command3']) {
+    const [where, expected] = await page.evaluate((member, box) => {
+      const r = document.querySelector(`[data-member="${member}"]`).getBoundingClientRect();
+      const e = window.murvane.screenBoxOf(box);
+      return [[r.left, r.top, r.width, r.height], [e.left, e.top, e.width, e.height]];
+    }, name, controlIn(frame, name).box);
+    where.forEach((edge, i) => assert.ok(Math.abs(edge - expected[i]) < 0.5, `${name} lies over its control: ${where} ${expected}`));
+  }
+  // A tap still plays the canvas beneath.
+  const card = await page.$eval('[data-member="Image1(3)"]', (node) => { const r = node.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
+  await page.touchscreen.tap(...card);
+  await settled(page);
+  assert.match(await page.$eval('[data-member="Image1(3)"]', (node) => node.getAttribute('aria-label')), /^(ثلاثة|three), /);
   await page.close();
 });
 

@@ -2,7 +2,8 @@
 // The page's C functions as the page reaches them (web/core_api.js, the module
 // built for Node): nothing happens before the start; a time the clock cannot
 // take is refused or cut to a second, never an abort or a long wait; a key name
-// of any length is answered; the end of the window is told once.
+// of any length is answered; the end of the window is told once; what a screen
+// reader finds and is told comes in one language, and a control is clicked by name.
 // usage: node c_api_test.mjs MODULE.js
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -152,4 +153,95 @@ test('the deadline counts what the clock has not yet taken', async () => {
     if (advance) core.advance(advance);
     assert.ok(Math.abs(core.nextDeadline() - deadline) < 1e-9, `after ${advance}: ${core.nextDeadline()}, not ${deadline}`);
   }
+});
+
+// What a screen reader finds, as JSON, and what it is told since last asked.
+const foundIn = (core, language) => JSON.parse(core.accessible(language));
+const arabicLetters = /[\u0600-\u06ff]/, latinLetters = /[A-Za-z]/;
+
+test('a screen reader finds every control in one language, by its role, the keys\' control focused', async () => {
+  const { core } = await started();
+  for (const [tag, language] of [['ar', 'ar'], ['ar-EG', 'ar'], ['ar_SA', 'ar'], ['en-GB', 'en'], ['fr', 'en'],
+    ['arn', 'en'], ['', 'en'], ['ar'.padEnd(36, '-'), 'en'], [null, 'en']]) {
+    const found = foundIn(core, tag);
+    assert.equal(found.language, language, tag);
+    const other = language === 'ar' ? latinLetters : arabicLetters;
+    const names = [found.title, ...Object.values(found.groups), ...found.controls.map((control) => control.name)];
+    for (const name of names) assert.ok(name && !other.test(name), `${tag}: "${name}" is in one language`);
+    const of = (role, group) => found.controls.filter((c) => c.role === role && c.group === group);
+    assert.deepEqual(of('button', undefined).map((c) => c.id), ['Command1', 'Command3']);
+    for (const [group, members, checked] of [['sets', 10, ['Option1']], ['colours', 6, []], ['backs', 10, ['Image3(2)']]]) {
+      assert.equal(of('radio', group).length, members, group);
+      assert.deepEqual(of('radio', group).filter((c) => c.checked).map((c) => c.id), checked, group);
+    }
+    const cells = of('cell', 'board');
+    assert.deepEqual(cells.map((c) => c.place), [...Array(20).keys()].map((i) => i + 1), 'the cards in reading order');
+    assert.deepEqual(cells.map((c) => [c.row, c.column]), cells.map((c) => [Math.ceil(c.place / 5), (c.place - 1) % 5 + 1]));
+    assert.ok(cells.every((c) => !c.faceUp));
+    assert.deepEqual(found.controls.filter((c) => c.focused).map((c) => c.id), ['Command1']);
+  }
+});
+
+test('a control clicked or given the keyboard by name, as a screen reader asks', async () => {
+  const { core } = await started();
+  const checked = (group) => foundIn(core, 'en').controls.filter((c) => c.group === group && c.checked).map((c) => c.id);
+  const control = (id) => foundIn(core, 'en').controls.find((c) => c.id === id);
+  for (const [id, group] of [['Image3(4)', 'backs'], ['Command4(2)', 'colours'], ['Option3', 'sets']]) {
+    assert.equal(core.click(id), 1, id);
+    assert.deepEqual(checked(group), [id], `${id} is chosen`);
+  }
+  assert.equal(core.click('Image1(6)'), 1);
+  assert.equal(control('Image1(6)').faceUp, true);
+  assert.match(control('Image1(6)').name, /^six, /);
+  // Nothing is clicked by a name no shown control has, one too long, or a control
+  // a click does nothing on (a star, the board's background).
+  for (const id of ['Image1(0)', 'Image1(21)', 'Image12(0)', 'Image11', 'Option1'.padEnd(17, ' '), 'x'.repeat(70000), null, 3])
+    assert.equal(core.click(id), 0, `click ${id}`);
+  assert.equal(core.focusOn('Image1(9)'), 1);
+  assert.equal(control('Image1(9)').focused, true);
+  assert.equal(JSON.parse(core.frame()).inBoard, true, 'the card cursor is on it');
+  assert.equal(core.focusOn('Option4'), 1);
+  assert.equal(control('Option4').focused, true);
+  assert.equal(core.focusOn('Image3(1)'), 0, 'a card back takes no keyboard');
+  clickControl(core, 'Command3'); // Exit
+  assert.equal(core.accessible('en'), '');
+  assert.equal(core.click('Command1'), 0);
+  assert.equal(core.takeSaid('en'), '');
+});
+
+test('a whole round is told once, moment by moment, in the language asked for', async () => {
+  const { core } = await started();
+  core.takeSaid('en');
+  core.takeSaid('ar');
+  const told = [];
+  const tell = () => { const words = core.takeSaid('en'); if (words) told.push(words); };
+  for (let n = 1; n <= 10; ++n) {
+    core.click(`Image1(${n})`);
+    tell();
+    core.click(`Image1(${n + 10})`);
+    tell();
+    core.advance(1000);
+    tell();
+    tell(); // nothing more to say
+  }
+  const pairsLeft = ['nine', 'eight', 'seven', 'six', 'five', 'four', 'three', 'two'].map((n) => `${n} pairs left`);
+  const expected = [];
+  for (let n = 1; n <= 10; ++n) expected.push(/^[a-z]+, (a red diamond|red diamonds)$/, /^[a-z]+, (a red heart|red hearts), a pair found$/);
+  assert.equal(told.length, 30);
+  told.filter((_, i) => i % 3 !== 2).forEach((words, i) => assert.match(words, expected[i]));
+  assert.deepEqual(told.filter((_, i) => i % 3 === 2),
+    [...pairsLeft, 'one pair left', 'all pairs found, new deal, a star won, one star']);
+  assert.match(foundIn(core, 'en').controls.find((c) => c.id === 'Option1').name, /^diamonds and hearts, one star$/);
+  // Arabic heard the same round, in its words, since it was first asked.
+  const arabic = core.takeSaid('ar');
+  assert.ok(arabic.startsWith('واحد, ماسة حمراء, واحد, قلب أحمر, وجدت زوجا, بقيت تسعة أزواج'), arabic);
+  assert.ok(arabic.endsWith('بقي زوج واحد, عشرة, ماسات حمراء, عشرة, قلوب حمراء, وجدت زوجا, وجدت كل الأزواج, توزيع جديد, ربحت نجمة, نجمة واحدة'), arabic);
+  // Beside play: the sound turned off, and the board's edge met by two arrows from
+  // the cursor's first card, at the top.
+  core.saySound(0);
+  core.key('f6');
+  for (let i = 0; i < 2; ++i) core.key('up');
+  assert.equal(core.takeSaid('en'), 'sound off, edge of the board, edge of the board');
+  assert.equal(core.takeSaid('ar'), 'الصوت مكتوم, حافة اللوحة, حافة اللوحة');
+  assert.equal(core.takeSaid('en'), '');
 });
