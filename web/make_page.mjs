@@ -102,8 +102,8 @@ function smaller(file, type) {
   execFileSync(encoder, ['-quiet', ...settings, source, '-o', webp]);
   return readFileSync(webp).length < readFileSync(source).length ? [webp, 'image/webp'] : [source, type];
 }
-const pictureFiles = new Set(frame.steps.filter((step) => 'picture' in step).map((step) => step.picture));
-const pictures = [...pictureFiles].map((file) => {
+const framePictures = new Set(frame.steps.filter((step) => 'picture' in step).map((step) => step.picture));
+const pictures = [...framePictures].map((file) => {
   const type = types[extname(file)];
   if (!type) throw new Error(`the first frame shows ${file}, a picture of no known kind`);
   const [carried, carriedType] = smaller(file, type);
