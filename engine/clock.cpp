@@ -28,6 +28,14 @@ uint64_t VirtualClock::ticks_due(Millis span) const
     return ticks;
 }
 
+std::optional<Millis> VirtualClock::next_due() const
+{
+    std::optional<Millis> next;
+    for (const Armed& armed : m_armed)
+        if (armed.timer->interval() > 0 && (!next || armed.due < *next)) next = armed.due;
+    return next;
+}
+
 void VirtualClock::advance(Millis span)
 {
     VERIFY(can_advance(span));

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -43,6 +44,9 @@ public:
     // How many ticks advance(span) would raise with the timers as they run now (a
     // handler that stops a timer makes it fewer); saturates at UINT64_MAX.
     uint64_t ticks_due(Millis span) const;
+    // When the next tick falls, on this clock; none while no timer runs. A front
+    // end that sleeps between ticks wakes then.
+    std::optional<Millis> next_due() const;
 
     void restart(Timer&) override;
     void stop_all() override { m_armed.clear(); }

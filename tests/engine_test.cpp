@@ -317,6 +317,26 @@ TEST_F(Engine, TheClockRefusesATimeItCannotHold)
     EXPECT_FALSE(clock.can_advance(VirtualClock::latest - 999)) << "the time already passed counts";
 }
 
+TEST_F(Engine, TheClockTellsWhenTheNextTickFalls)
+{
+    EXPECT_EQ(clock.next_due(), std::nullopt) << "no timer runs before the load";
+    form.load(clock);
+    EXPECT_EQ(clock.next_due(), 300) << "the earlier of the two timers";
+    clock.advance(299);
+    EXPECT_EQ(clock.next_due(), 300) << "due on the clock, not in how long";
+    clock.advance(1);
+    EXPECT_EQ(clock.next_due(), 600) << "a tick that fired counts again from where it fell";
+    clock.advance(50);
+    form.run_as_event([&] { fast().set_interval(1000); });
+    EXPECT_EQ(clock.next_due(), 1000) << "a new interval counts from now (1350), after the slow tick";
+    clock.advance(650);
+    EXPECT_EQ(clock.next_due(), 1350);
+    form.run_as_event([&] { fast().set_interval(0); });
+    EXPECT_EQ(clock.next_due(), 2000) << "a stopped timer is never due";
+    clock.stop_all();
+    EXPECT_EQ(clock.next_due(), std::nullopt);
+}
+
 TEST_F(Engine, AClickHappensOnReleaseOverThePressedControl)
 {
     form.load(clock);

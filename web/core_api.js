@@ -28,10 +28,12 @@ Module['murvaneCore'] = function () {
       return typeof name === 'string' && name.length <= 16 ? key(name) : 0;
     },
     advance: cwrap('murvane_advance', null, ['number']),
+    nextDeadline: cwrap('murvane_next_deadline', 'number', []),
     takeChange: cwrap('murvane_take_change', 'number', []),
     frame: cwrap('murvane_frame', 'string', []),
     takeSounds: cwrap('murvane_take_sounds', 'string', []),
     takeMoments: cwrap('murvane_take_moments', 'string', []),
+    pending: cwrap('murvane_pending', 'number', []),
     soundFiles: cwrap('murvane_sound_files', 'string', []),
     // For a screen reader: what it finds and what it says, in the language of a
     // browser's language tag; a control clicked or given the keyboard by name.

@@ -27,7 +27,8 @@ window.murvaneFirstFrame = (() => {
     }
   }
 
-  const pack = fetch(carried.pack.file).then((response) => {
+  const answer = fetch(carried.pack.file);
+  const pack = answer.then((response) => {
     if (!response.ok) throw new Error(`${carried.pack.file}: ${response.status} ${response.statusText}`);
     return response.arrayBuffer();
   });
@@ -38,7 +39,14 @@ window.murvaneFirstFrame = (() => {
   const pictures = pack.then(async (bytes) => new Map(await Promise.all(carried.pack.pictures.map(
     async ([file, type, start, end]) => [file, await decode(type, new Uint8Array(bytes, start, end - start))]))));
   // A failure is the page's to report, when it asks.
+  // The pack's bytes begin to come: the page asks for the game's code then, so
+  // that its request's way there and back overlaps the pack's bytes.
+  const packed = answer.then(() => {});
   faces.catch(() => {});
   pictures.catch(() => {});
-  return { frame: carried.frame, build: carried.build, faces, pictures };
+  packed.catch(() => {});
+  // The pictures the pack carries re-encoded smaller (WebP; the game's own are
+  // JPEG and GIF), which the page exchanges for the very files once the game runs.
+  const standIns = carried.pack.pictures.filter(([, type]) => type === 'image/webp').map(([file]) => file);
+  return { frame: carried.frame, build: carried.build, faces, pictures, packed, standIns };
 })();

@@ -16,9 +16,15 @@
 //   site, worker, faces: [[FAMILY, WEIGHT, FILE]...], files: [[PATH, FILE]...],
 //   kept: [[PATH, FILE]...] }; files are loaded by the page, kept (licences) are
 //   served as they are. --pictures and --site replace those of SITE_JSON (the
-//   tests build a site with a picture changed).
+//   tests build a site with a picture changed). With `cwebp` and `gif2webp`
+//   (their paths) in SITE_JSON, the pack carries the pictures as WebP where that
+//   is smaller: the GIF losslessly (drawn at its own size, every pixel the same),
+//   the JPEGs, which are drawn scaled, at a quality whose difference the eye does
+//   not see. The page draws them only until it has the very files.
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, extname, join } from 'node:path';
 
 const [inputs, ...options] = process.argv.slice(2);
@@ -62,12 +68,48 @@ function pack(file) {
   return [size - bytes.length, size];
 }
 const types = { '.gif': 'image/gif', '.jpg': 'image/jpeg', '.png': 'image/png' };
-const packed = [...new Set(frame.steps.filter((step) => 'picture' in step).map((step) => step.picture))];
-const pictures = packed.map((file) => {
+const scratch = mkdtempSync(join(tmpdir(), 'murvane-pack-'));
+// A JPEG's width and height, from its frame header.
+function jpegSize(bytes) {
+  for (let at = 2; at + 9 < bytes.length; at += 2 + bytes.readUInt16BE(at + 2)) {
+    const marker = bytes[at + 1];
+    if (marker >= 0xc0 && marker <= 0xcf && ![0xc4, 0xc8, 0xcc].includes(marker))
+      return [bytes.readUInt16BE(at + 7), bytes.readUInt16BE(at + 5)];
+  }
+  throw new Error('a JPEG with no frame header');
+}
+// The largest box each picture of the frame is drawn into.
+const largestBox = new Map();
+for (const step of frame.steps.filter((each) => 'picture' in each)) {
+  const [, , w, h] = step.box, [w0, h0] = largestBox.get(step.picture) ?? [0, 0];
+  largestBox.set(step.picture, [Math.max(w, w0), Math.max(h, h0)]);
+}
+// The picture as the pack carries it: its own file, or a smaller WebP of it; a
+// JPEG shown much smaller than it is, at twice the size of its box (sharp on a
+// screen of two pixels a pixel).
+function smaller(file, type) {
+  const source = join(site.pictures, file);
+  const encoder = type === 'image/gif' ? site.gif2webp : site.cwebp;
+  if (!encoder) return [source, type];
+  const webp = join(scratch, file + '.webp');
+  let settings = ['-m', '6'];
+  if (type !== 'image/gif') {
+    settings = ['-q', '90', '-m', '6', '-sharp_yuv'];
+    const [width, height] = jpegSize(readFileSync(source));
+    const [boxWidth, boxHeight] = largestBox.get(file).map((side) => Math.ceil(2 * side));
+    if (boxWidth < width && boxHeight < height) settings.push('-resize', String(boxWidth), String(boxHeight));
+  }
+  execFileSync(encoder, ['-quiet', ...settings, source, '-o', webp]);
+  return readFileSync(webp).length < readFileSync(source).length ? [webp, 'image/webp'] : [source, type];
+}
+const framePictures = new Set(frame.steps.filter((step) => 'picture' in step).map((step) => step.picture));
+const pictures = [...framePictures].map((file) => {
   const type = types[extname(file)];
   if (!type) throw new Error(`the first frame shows ${file}, a picture of no known kind`);
-  return [file, type, ...pack(join(site.pictures, file))];
+  const [carried, carriedType] = smaller(file, type);
+  return [file, carriedType, ...pack(carried)];
 });
+rmSync(scratch, { recursive: true });
 const faces = site.faces.map(([family, weight, file]) => [family, weight, ...pack(file)]);
 place('first-frame.pack', Buffer.concat(parts));
 

@@ -233,9 +233,9 @@
     document.getElementById('restart').focus();
   }
 
-  // Reads what the core now shows and draws it; after every input and tick.
-  function refresh() {
-    if (!core.takeChange()) return;
+  // Reads what the core now shows and draws it, when it changed; after every input and tick.
+  function refresh(changed = core.takeChange()) {
+    if (!changed) return;
     frame = JSON.parse(core.frame());
     if (frame.state === 'failed') return fail(frame.report);
     if (frame.state === 'unloaded') {
@@ -258,6 +258,52 @@
     heard.splice(0, Math.max(0, heard.length - 50));
   }
 
+  // -- Time: the core's clock follows real time, but the page does not call it
+  // every frame. Before anything the person does, the clock is brought up to the
+  // moment; between, the page sleeps until the core's next timer tick is due (the
+  // one-second tick, while the window runs), and what a tick changes is drawn and
+  // heard together with the screen's next frame. A page in the background sleeps
+  // until it is shown again, and then catches up at most a second, as a desktop
+  // timer would.
+  let clockTime = 0; // the page's time the core's clock has caught up with
+  let wake = 0;      // the timeout that wakes the page for the next tick
+  function catchUp() {
+    const now = performance.now();
+    if (now > clockTime) core.advance(Math.min(now - clockTime, 1000));
+    clockTime = now;
+  }
+  function sleepUntilDue() {
+    clearTimeout(wake);
+    if (!running || !started || document.hidden) return;
+    const due = core.nextDeadline(); // from clockTime; -1: no tick will come
+    if (due >= 0) wake = setTimeout(tick, Math.max(0, Math.ceil(due - (performance.now() - clockTime))));
+  }
+  function tick() {
+    if (!running || !started) return;
+    try {
+      catchUp();
+      const news = core.pending(); // most ticks ask for no sound and change nothing
+      const sounds = news ? lines(core.takeSounds()) : [];
+      if (news) hear(lines(core.takeMoments()).map((line) => JSON.parse(line)));
+      const changed = core.takeChange();
+      if (sounds.length || changed) {
+        requestAnimationFrame(() => {
+          if (!running) return;
+          try {
+            murvaneSound.play(sounds);
+            refresh(changed);
+          } catch (error) {
+            fail(reportOf(error));
+          }
+        });
+      }
+    } catch (error) {
+      fail(reportOf(error));
+    }
+    sleepUntilDue();
+  }
+  document.addEventListener('visibilitychange', () => (document.hidden ? sleepUntilDue() : act(() => {})));
+
   function act(work) {
     if (!running) return;
     if (!started) {
@@ -265,7 +311,9 @@
       return;
     }
     try {
+      catchUp();
       work();
+      // The sounds and moments of whatever ran, the ticks caught up with included.
       murvaneSound.play(lines(core.takeSounds()));
       hear(lines(core.takeMoments()).map((line) => JSON.parse(line)));
       refresh();
@@ -273,6 +321,7 @@
     } catch (error) {
       fail(reportOf(error));
     }
+    sleepUntilDue();
   }
 
   // The captions' sizes, found once their faces are in.
@@ -316,11 +365,14 @@
     core.start();
     frame = JSON.parse(core.frame());
     if (frame.state === 'failed') return fail(frame.report);
-    if (carriedAsStarted === null) carriedAsStarted = carried !== null && JSON.stringify(frame) === JSON.stringify(carried.frame);
+    const first = carriedAsStarted === null;
+    if (first) carriedAsStarted = carried !== null && JSON.stringify(frame) === JSON.stringify(carried.frame);
     running = true;
-    await drawWhole(frame);
+    // The carried board is this very frame, already on the screen: nothing to draw.
+    if (!(first && carriedAsStarted && ready)) await drawWhole(frame);
     if (!running) return;
     core.takeChange();
+    clockTime = performance.now();
     started = true;
     murvaneAccess.start(core, act, screenBoxOf);
     // The sounds are fetched before what the person did meanwhile is played, so
@@ -329,19 +381,11 @@
     for (const work of waiting.splice(0)) act(work);
     document.body.dataset.ready = 'true'; // the game is on the screen and plays
     performance.mark('murvane-playing');
+    fetchOwnPictures();
     // Every file is kept for offline play once the game is on the screen, so that
     // keeping them never delays the first frame.
     if ('serviceWorker' in navigator) keepForOffline();
-    let last = performance.now();
-    const tick = (now) => {
-      if (!running) return;
-      // Time moves on the core's clock as it passes; a page in the background that
-      // wakes after long catches up at most a second, as a desktop timer would.
-      act(() => core.advance(Math.min(now - last, 1000)));
-      last = now;
-      requestAnimationFrame(tick);
-    };
-    requestAnimationFrame(tick);
+    sleepUntilDue();
   }
 
   // The service worker keeps this build. A worker of this very build waiting
@@ -484,13 +528,21 @@
   // After an error the page starts again from the network (or the kept copy).
   document.getElementById('restart').addEventListener('click', () => location.reload());
 
-  // The game's code is fetched once the board is on the screen, so that compiling
-  // it never holds the first frame back; what the person does meanwhile waits.
+  // The game's code is fetched beside the first frame, its wasm compiled as it
+  // streams in, and its script run and the game started once the board is on
+  // the screen, so that none of it holds the first frame back; what the person
+  // does meanwhile waits.
+  let compiledCore = null;
+  function fetchCore() {
+    const script = Object.assign(document.createElement('link'), { rel: 'preload', as: 'script', href: murvaneUrl('murvane-web.js') });
+    document.head.append(script);
+    const wasm = () => fetch(murvaneUrl('murvane-web.wasm'), { credentials: 'same-origin' });
+    // A server that does not say application/wasm cannot stream it: compiled whole.
+    compiledCore = WebAssembly.compileStreaming(wasm())
+      .catch(() => wasm().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+    compiledCore.catch(() => {}); // reported when the game starts
+  }
   function loadCore() {
-    // The wasm comes with its script, not after it.
-    const wasm = Object.assign(document.createElement('link'), { rel: 'preload', as: 'fetch', href: murvaneUrl('murvane-web.wasm') });
-    wasm.crossOrigin = 'anonymous';
-    document.head.append(wasm);
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
       script.src = murvaneUrl('murvane-web.js');
@@ -499,12 +551,39 @@
       document.body.append(script);
     });
   }
+  // The module with the wasm compiled above.
+  async function runCore() {
+    const wasm = await compiledCore;
+    let notInstantiated;
+    const failed = new Promise((resolve, reject) => { notInstantiated = reject; });
+    return Promise.race([failed, createMurvane({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm), notInstantiated);
+        return {};
+      },
+      locateFile: (path) => murvaneUrl(path),
+      printErr: (text) => { engineSaid.push(text); engineSaid.splice(0, engineSaid.length - 20); console.warn(text); },
+    })]);
+  }
 
-  // A first frame that cannot be shown (its pack missing, say) is an error on the page.
-  showCarriedFrame().then(loadCore).then(() => createMurvane({
-    locateFile: (path) => murvaneUrl(path),
-    printErr: (text) => { engineSaid.push(text); engineSaid.splice(0, engineSaid.length - 20); console.warn(text); },
-  }).catch((error) => {
+  // The pictures the pack carried as smaller stand-ins are exchanged for the very
+  // files once the game plays, each drawn as soon as it is in; until then, or
+  // offline without them, the stand-in stays.
+  let ownPicturesFetched = false;
+  function fetchOwnPictures() {
+    if (ownPicturesFetched) return;
+    ownPicturesFetched = true;
+    for (const file of carried?.standIns ?? []) {
+      loadPicture(file).then((image) => { pictures.set(file, image); draw(); }, () => {});
+    }
+  }
+
+  // The game's code is asked for as soon as the pack's bytes begin to come, and
+  // run once the board is drawn. A first frame that cannot be shown (its pack
+  // missing, say) is an error on the page.
+  const coreFetched = (carried ? carried.packed : Promise.resolve()).then(fetchCore);
+  coreFetched.catch(() => {}); // reported below, once
+  showCarriedFrame().then(() => coreFetched).then(loadCore).then(() => runCore().catch((error) => {
     throw new Error(`the game's code did not start (${murvaneUrl('murvane-web.wasm')}): ${reportOf(error)}`);
   })).then((module) => {
     wasmBytes = () => module.HEAP8.length;

@@ -402,6 +402,17 @@ EMSCRIPTEN_KEEPALIVE void murvane_advance(double milliseconds)
     if (session->clock.can_advance(span)) session->clock.advance(span);
 }
 
+// How many milliseconds of murvane_advance bring the next timer tick (the parts
+// of a millisecond already sent counted), or -1 when no tick will come: the page
+// sleeps until then, and wakes sooner only for the person's input.
+EMSCRIPTEN_KEEPALIVE double murvane_next_deadline()
+{
+    if (!session || session->window.ended()) return -1;
+    std::optional<engine::Millis> due = session->clock.next_due();
+    if (!due) return -1;
+    return std::max(0.0, double(*due - session->clock.now()) - session->pending_millis);
+}
+
 // True once since the window last changed its look, and once when it ends.
 EMSCRIPTEN_KEEPALIVE int murvane_take_change()
 {
@@ -411,6 +422,13 @@ EMSCRIPTEN_KEEPALIVE int murvane_take_change()
     bool changed = session->changed || newly_ended;
     session->changed = false;
     return changed;
+}
+
+// 1 when murvane_take_sounds or murvane_take_moments has something to give: the
+// page, woken for a tick, asks for them only then.
+EMSCRIPTEN_KEEPALIVE int murvane_pending()
+{
+    return session && (!session->sounds.empty() || !session->moments.empty());
 }
 
 // The cues asked for since the last call, one a line, in order: "say ar-4.wav"

@@ -21,6 +21,10 @@ void murvane_cancel_press();
 int murvane_clickable_at(double x, double y);
 int murvane_key(const char* name);
 void murvane_advance(double milliseconds);
+// The time murvane_advance must move the clock by for the next timer tick to run,
+// in milliseconds (parts of one included), or -1 when none will: before the start,
+// once the window has ended, or while no timer runs.
+double murvane_next_deadline();
 int murvane_take_change();
 // The cues asked for since the last call, one a line, in order: "say ar-4.wav" for
 // a number said, which cuts the number still speaking, "effect chime.wav" for a
@@ -31,6 +35,8 @@ const char* murvane_take_sounds();
 // its number and language ("ar" or "en"), "gone" with pairsLeft, "deal", "star"
 // with set, star (its place, 1 to 3) and stars (how many the set shows), "round".
 const char* murvane_take_moments();
+// 1 when either of the two above has something to give.
+int murvane_pending();
 const char* murvane_sound_files();
 const char* murvane_frame();
 // For a screen reader, in the language of a browser's language tag ("ar", "ar-EG":

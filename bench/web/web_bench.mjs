@@ -9,7 +9,16 @@
 //   worker keeps, which a first visit fetches; the page's own scripts, which
 //   travel inside index.html, count as JavaScript);
 // - the page's memory once the game plays: JavaScript heap plus the WebAssembly
-//   memory.
+//   memory;
+// - the main thread's work while the game is left alone for ten seconds, against
+//   the reference page, which draws once and then does nothing (IDLE_RUNS, 3);
+// - a first visit on a slow device (the CPU slowed four times, a 1.6 Mbit/s
+//   network 150 ms away), against the reference page, one after the other
+//   (SLOW_RUNS, 5): first contentful paint as the browser reports it (the page's
+//   own first-frame mark comes before its frame reaches the screen), the game
+//   taking input (its code run and the taps made meanwhile played: what a tap does
+//   shows from then on), and the bytes transferred before that; served as a
+//   static host serves it, text and WebAssembly gzipped (and one visit without).
 // usage: node web_bench.mjs SITE_FOLDER   (RUNS=N, default 11)
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -57,6 +66,70 @@ for (let i = 0; i < runs; ++i) {
   game.push(await firstVisit('index.html'));
   reference.push(await firstVisit(`reference.html?background=${card[0]}&card=${card[1]}`));
 }
+
+// The main thread's work over ten seconds of a page left alone, after it has
+// settled (its first frame drawn, the sounds fetched): Chromium's own totals of
+// task and script time.
+async function idleWork(path) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 954, height: 607, deviceScaleFactor: 1 });
+  await page.goto(server.url + path);
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 60000 });
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  const before = await page.metrics();
+  await new Promise((resolve) => setTimeout(resolve, 10000));
+  const after = await page.metrics();
+  await context.close();
+  return { task: (after.TaskDuration - before.TaskDuration) * 1000, script: (after.ScriptDuration - before.ScriptDuration) * 1000 };
+}
+const idleRuns = Number(process.env.IDLE_RUNS || 3);
+const idleGame = [], idleReference = [];
+for (let i = 0; i < idleRuns; ++i) {
+  idleGame.push(await idleWork('index.html'));
+  idleReference.push(await idleWork('reference.html?card=' + card));
+}
+
+// A first visit on a slow device: what the browser painted first, when the game
+// took input, and the bytes that came before.
+// The site served as a static host serves it, text and WebAssembly gzipped.
+const compressing = await serve(site, here, { compress: true });
+async function slowVisit(host, path) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 954, height: 607, deviceScaleFactor: 1 });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
+  });
+  await page.goto(host.url + path);
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 120000 });
+  const visit = await page.evaluate(() => {
+    const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
+    const paint = mark('first-contentful-paint');
+    const input = mark('murvane-playing');
+    const navigation = performance.getEntriesByType('navigation')[0];
+    let bytes = navigation.transferSize;
+    let all = navigation.transferSize;
+    for (const entry of performance.getEntriesByType('resource')) {
+      all += entry.transferSize;
+      if (input !== null && entry.responseEnd <= input) bytes += entry.transferSize;
+    }
+    return { paint, mark: mark('murvane-first-frame'), input, bytes, all };
+  });
+  await context.close();
+  return visit;
+}
+const slowRuns = Number(process.env.SLOW_RUNS || 5);
+const slowGame = [], slowReference = [];
+for (let i = 0; i < slowRuns; ++i) {
+  slowGame.push(await slowVisit(compressing, 'index.html'));
+  slowReference.push(await slowVisit(compressing, 'reference.html?card=' + card));
+}
+const plainGame = await slowVisit(server, 'index.html');
+await compressing.close();
 await browser.close();
 await server.close();
 
@@ -89,3 +162,16 @@ console.log(`navigation to first frame (median of ${runs}): game ${gameMs.toFixe
 console.log(`navigation to the game taking input (median of ${runs}): ${playingMs.toFixed(1)} ms`);
 console.log(`first visit, gzip: wasm and JavaScript ${kb(code)} (goal <= 250 KB), everything ${mb(all)} in ${files.length} files (goal <= 2 MB)`);
 console.log(`memory once playing: JavaScript heap ${mb(heap)} + WebAssembly ${mb(wasm)} = ${mb(heap + wasm)} (reference page heap ${mb(referenceHeap)})`);
+
+const idleTask = median(idleGame.map((r) => r.task)), idleScript = median(idleGame.map((r) => r.script));
+const idleReferenceTask = median(idleReference.map((r) => r.task));
+console.log(`main thread while idle for 10 s (median of ${idleRuns}): game ${idleTask.toFixed(1)} ms of tasks (${idleScript.toFixed(1)} ms script), ` +
+  `reference ${idleReferenceTask.toFixed(1)} ms, ratio ${(idleTask / idleReferenceTask).toFixed(2)} (goal <= 2)`);
+const slowPaint = median(slowGame.map((r) => r.paint)), slowReferencePaint = median(slowReference.map((r) => r.paint));
+const slowPaired = median(slowGame.map((r, i) => r.paint / slowReference[i].paint));
+console.log(`slow device, first contentful paint (median of ${slowRuns}): game ${slowPaint.toFixed(0)} ms (its own mark ${median(slowGame.map((r) => r.mark)).toFixed(0)} ms), ` +
+  `reference ${slowReferencePaint.toFixed(0)} ms, ratio ${(slowPaint / slowReferencePaint).toFixed(2)}, median of paired ratios ${slowPaired.toFixed(2)} (goal <= 1.5)`);
+console.log(`slow device, the game taking input: ${median(slowGame.map((r) => r.input)).toFixed(0)} ms (goal <= 1500 ms); ` +
+  `transferred before it ${kb(median(slowGame.map((r) => r.bytes)))} (goal <= 250 KB), in all ${kb(median(slowGame.map((r) => r.all)))}; reference ${kb(median(slowReference.map((r) => r.all)))}`);
+console.log(`slow device, served with no compression (one visit): first contentful paint ${plainGame.paint.toFixed(0)} ms, ` +
+  `input ${plainGame.input.toFixed(0)} ms, ${kb(plainGame.bytes)} before it`);

@@ -196,7 +196,8 @@ test('the board shows before the game\'s code is in, and a click meanwhile waits
     if (servedAs('murvane-web.js').test(request.url())) await codeHeld;
     request.continue();
   });
-  await page.goto(server.url);
+  // The page's load event waits for the game's code, fetched beside the first frame.
+  await page.goto(server.url, { waitUntil: 'domcontentloaded' });
   await page.waitForFunction(() => performance.getEntriesByName('murvane-first-frame').length > 0);
   assert.equal(await page.evaluate(() => document.body.dataset.ready), undefined, 'the game does not run yet');
   const desktop = desktopShot([]);
@@ -507,8 +508,8 @@ function instrumentSound() {
     return stop.apply(this, args);
   };
   // What the board shows, looked at after each of the page's animation frames
-  // (where its clock moves and it draws): when each card and star came into sight
-  // or left it.
+  // (where it wakes for a timer tick and draws what the tick changed): when each
+  // card and star came into sight or left it.
   const shown = [];
   let last = new Set();
   const look = () => {

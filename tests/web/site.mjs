@@ -6,6 +6,7 @@ import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize } from 'node:path';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const types = {
@@ -15,15 +16,20 @@ const types = {
   '.txt': 'text/plain; charset=utf-8', '.md': 'text/markdown; charset=utf-8',
 };
 
+// What a static host compresses when the browser accepts it (as nginx's and
+// GitHub Pages' defaults do): text and WebAssembly, not pictures, faces or sounds.
+const compressed = new Set(['.html', '.js', '.css', '.wasm', '.webmanifest', '.json', '.txt', '.md']);
+
 // Serves `root` (then `extraRoot`, when given) on 127.0.0.1 at a free port, as
 // Python's http.server and a bare nginx do: with the file's date as Last-Modified,
 // no Cache-Control (so browsers keep a file they got for a tenth of its age), and
 // "304 Not Modified" to a request whose If-Modified-Since is not older than it.
-// close() ends every open connection, as if the network went away. Every path
+// With `compress`, it gzips what a static host would. close() ends every open
+// connection, as if the network went away. Every path
 // asked for is counted in `asked`; the paths `missing` matches (a pattern, when
 // set) are answered "404 Not Found", as if the file were not there, and those
 // `noStore` matches are sent with "Cache-Control: no-store" (no HTTP cache keeps them).
-export async function serve(root, extraRoot) {
+export async function serve(root, extraRoot, { compress = false } = {}) {
   const sockets = new Set();
   const site = { asked: new Map(), missing: null, noStore: null };
   const server = http.createServer(async (request, response) => {
@@ -41,11 +47,17 @@ export async function serve(root, extraRoot) {
       const modified = new Date(Math.floor((await stat(file)).mtimeMs / 1000) * 1000);
       const since = Date.parse(request.headers['if-modified-since'] ?? '');
       if (since >= modified.getTime()) return response.writeHead(304).end();
-      response.writeHead(200, {
+      const headers = {
         'Content-Type': types[extname(file)] || 'application/octet-stream', 'Last-Modified': modified.toUTCString(),
         ...(site.noStore?.test(path) ? { 'Cache-Control': 'no-store' } : {}),
-      });
-      response.end(body);
+      };
+      if (compress && compressed.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+        response.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+        response.end(gzipSync(body, { level: 6 }));
+      } else {
+        response.writeHead(200, headers);
+        response.end(body);
+      }
     } catch {
       response.writeHead(404).end();
     }
