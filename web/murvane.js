@@ -286,12 +286,13 @@
       const sounds = news ? lines(core.takeSounds()) : [];
       if (news) hear(lines(core.takeMoments()).map((line) => JSON.parse(line)));
       const changed = core.takeChange();
-      if (sounds.length || changed) {
+      if (sounds.length || changed || news) {
         requestAnimationFrame(() => {
           if (!running) return;
           try {
             murvaneSound.play(sounds);
             refresh(changed);
+            murvaneAccess.tell(); // what a screen reader hears of the tick, with its frame
           } catch (error) {
             fail(reportOf(error));
           }
