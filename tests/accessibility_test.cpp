@@ -129,9 +129,39 @@ TEST_F(Accessibility, EveryFocusableControlHasAName)
     EXPECT_EQ(seen[QStringLiteral("exit")], QAccessible::Button);
     EXPECT_EQ(seen[QStringLiteral("Arabic Indic numerals and balls")], QAccessible::RadioButton);
     EXPECT_EQ(seen[QStringLiteral("Arabic words and English words")], QAccessible::RadioButton);
-    // The swatches have no caption: they say the colours they give.
-    EXPECT_EQ(seen[QStringLiteral("brown colours")], QAccessible::Button);
-    EXPECT_EQ(seen[QStringLiteral("teal colours")], QAccessible::Button);
+    // The swatches have no caption: they say the colours they give, as options of
+    // which the one the buttons wear is checked.
+    EXPECT_EQ(seen[QStringLiteral("brown colours")], QAccessible::RadioButton);
+    EXPECT_EQ(seen[QStringLiteral("teal colours")], QAccessible::RadioButton);
+}
+
+// The card backs and the swatches choose what the board looks like: each shows as an
+// option, the current choice checked, and the check follows a new choice.
+TEST_F(Accessibility, BacksAndSwatchesAreOptionsWithTheCurrentChoiceChecked)
+{
+    auto checked = [&](const engine::Control& control) {
+        QAccessibleInterface* child = child_for(control);
+        EXPECT_EQ(child->role(), QAccessible::RadioButton) << control.name();
+        return bool(child->state().checked);
+    };
+    auto backs = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < 10; ++i)
+            if (checked(window.Image3(i))) on.push_back(i);
+        return on;
+    };
+    auto swatches = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < 6; ++i)
+            if (checked(window.Command4(i))) on.push_back(i);
+        return on;
+    };
+    EXPECT_EQ(backs(), std::vector<int> { 2 }) << "the white horse at start";
+    EXPECT_EQ(swatches(), std::vector<int> {}) << "the buttons start in a grey of their own";
+    window.click(window.Image3(5));
+    window.click(window.Command4(2));
+    EXPECT_EQ(backs(), std::vector<int> { 5 });
+    EXPECT_EQ(swatches(), std::vector<int> { 2 });
 }
 
 TEST_F(ArabicAccessibility, ControlsAndCardsAreNamedInArabic)
@@ -293,7 +323,7 @@ TEST_F(AccessibilityInPlay, PressingActsAsAClickAndFocusingMovesTheKeyboard)
     // Replay deals again: every card face down.
     actions_of(window.Command1())->doAction(QAccessibleActionInterface::pressAction());
     for (int n = 1; n <= 20; ++n) EXPECT_EQ(window.Image1(n).picture(), window.Image1(0).picture());
-    // A card back is pressed, never focused: the keyboard does not reach it.
+    // A card back is pressed, never focused: the keyboard does not reach it yet.
     EXPECT_EQ(actions_of(window.Image3(5))->actionNames(),
         QStringList { QAccessibleActionInterface::pressAction() });
     actions_of(window.Image3(5))->doAction(QAccessibleActionInterface::pressAction());

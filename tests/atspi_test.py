@@ -171,16 +171,17 @@ def check_start(dialog):
     check(dialog.name == TITLE, f"the window's title is read as words (got {dialog.name!r})")
     nodes = children(dialog)
     roles = [n.getRoleName() for n in nodes]
-    check(roles.count("push button") == 8, "Replay, Exit and six swatches are push buttons")
-    check(roles.count("radio button") == 10, "ten options")
-    check(roles.count("image") == 30, "twenty cards and ten backs; the back template is not in the tree")
+    check(roles.count("push button") == 2, "Replay and Exit are push buttons")
+    check(roles.count("radio button") == 26, "ten options, six swatches and ten backs")
+    check(roles.count("image") == 20, "twenty cards; the back template is not in the tree")
     check(roles[-1] == "notification", "the notification comes last")
     check("showing" not in states(nodes[-1]), "the notification is hidden while it has nothing to say")
     check(nodes[0].name == REPLAY and "focused" in states(nodes[0]), "Replay comes first and has the focus")
     check("checked" in states(named(dialog, OPTION_1)), "the first set is chosen")
     names = [c.name for c in cards(dialog)]
     check(names == [face_down(p) for p in range(1, 21)], f"cards face down in reading order (got {names[:3]}..)")
-    check(named(dialog, "card back white horse").getRoleName() == "image", "card backs say their subject")
+    back = named(dialog, "card back white horse")
+    check(back.getRoleName() == "radio button" and "checked" in states(back), "the back chosen is checked")
     for node in nodes[:-1]:
         check({"showing", "visible", "enabled"} <= states(node), f"{node.name!r} is shown")
 
