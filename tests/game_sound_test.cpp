@@ -3,9 +3,12 @@
 // window for a moment and keeps the choice for the next start, only where a
 // regular file can hold it; other keys still reach the form.
 #include <app/game_sound.h>
+#include <engine/qt/form_accessibility.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -119,6 +122,43 @@ TEST_F(GameSoundKeys, MTogglesSoundShowsItAndRemembersIt)
     // M with Ctrl is not the sound key.
     QTest::keyClick(&view, Qt::Key_M, Qt::ControlModifier);
     EXPECT_FALSE(sound.muted());
+}
+
+// A screen reader hears M's notice in the language of the locale, without the
+// sign's slash, once the key has been handled.
+TEST_F(GameSoundKeys, AScreenReaderHearsSoundOffAndOnInTheLocalesLanguage)
+{
+    // A window made accessible before it shows, as the game's is.
+    view.hide();
+    engine::FormView heard { window };
+    engine::make_accessible(heard);
+    heard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&heard));
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&heard);
+    ASSERT_NE(root, nullptr);
+    ASSERT_GT(root->childCount(), 0);
+    auto said = [&] {
+        QCoreApplication::processEvents();
+        return root->child(root->childCount() - 1)->text(QAccessible::Name).toStdString();
+    };
+    struct Case {
+        const char* lang;
+        const char* off;
+        const char* on;
+    };
+    const Case cases[] = {
+        { "ar_EG.UTF-8", "الصوت مكتوم", "الصوت مسموع" },
+        { "en_US.UTF-8", "sound off", "sound on" },
+    };
+    app::GameSound sound(heard, window.moments, false);
+    for (const Case& c : cases) {
+        Environment environment { { "LANG", c.lang }, { "LANGUAGE", nullptr }, { "LC_ALL", nullptr },
+            { "LC_MESSAGES", nullptr } };
+        QTest::keyClick(&heard, Qt::Key_M);
+        EXPECT_EQ(said(), c.off) << c.lang;
+        QTest::keyClick(&heard, Qt::Key_M);
+        EXPECT_EQ(said(), c.on) << c.lang;
+    }
 }
 
 // With no home, M still turns the sound off and on and keeps nothing anywhere
