@@ -148,7 +148,7 @@ void append_control(std::string& out, const engine::Form& form, const engine::Co
     out += ']';
     if (form.focus_frame() == &control) out += ",\"focus\":true";
     if (form.pressed() == &control) out += ",\"pressed\":true";
-    if (form.cursor() == &control) out += ",\"cursor\":true";
+    if (form.cursor() == &control || form.choice() == &control) out += ",\"cursor\":true";
     if (auto* image = dynamic_cast<const engine::Image*>(&control)) {
         out += ",\"picture\":";
         engine::append_json_string(out, engine::picture_file(image->picture()));
