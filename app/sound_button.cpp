@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <app/sound_button.h>
+#include <window/spoken_words.h>
 
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -19,7 +20,8 @@ namespace {
     const QColor off_face(0xec, 0xec, 0xec), off_ring(0x8a, 0x8a, 0x8a);
     const QColor cross(0xd3, 0x2f, 0x2f);
 
-    // What assistive technology finds: a check box "Sound / الصوت", checked while
+    // What assistive technology finds: a check box named "sound" in the
+    // locale's language (as every name is), checked while
     // sound is on, whose press or toggle is a click and whose key is M. A check box,
     // not a button that stays pressed: Qt 6.4's AT-SPI bridge has no toggle button,
     // and Orca says the state of a check box ("checked", "not checked") as it
@@ -72,7 +74,7 @@ SoundButton::SoundButton(QWidget* parent)
     setChecked(true);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus); // the keys belong to the game; M is this button's key
-    setAccessibleName(QString::fromUtf8("Sound / الصوت"));
+    setAccessibleName(QString::fromStdString(window::sound_button_words(window::reader_language())));
     setAttribute(Qt::WA_TranslucentBackground); // round: the window shows round it
 }
 

@@ -186,8 +186,11 @@ void Form::click(Control& control)
             // Focus first: leaving the board then tells of the new focus only.
             set_focus(&control);
             leave_board();
+            leave_chooser();
         } else if (m_in_board && on_board(control)) {
             put_cursor(&control);
+        } else if (m_in_chooser && on_chooser(control)) {
+            enter_chooser(&control);
         }
         if (auto* option = dynamic_cast<OptionButton*>(&control))
             option->set_value(true);
@@ -262,7 +265,21 @@ void Form::release_at(float x, float y)
 void Form::key(Key key)
 {
     post([this, key] {
-        if (key == Key::F6) return toggle_board();
+        if (key == Key::F6) return next_keyboard_stop();
+        if (m_in_chooser) {
+            switch (key) {
+            case Key::Tab:
+            case Key::Backtab:
+                leave_chooser();
+                break; // and on round the tab stops from where it was
+            case Key::Space:
+            case Key::Enter:
+                if (m_choice) raise(*m_choice, Event::Click);
+                return;
+            default:
+                return move_choice(key);
+            }
+        }
         if (m_in_board) {
             switch (key) {
             case Key::Tab:
@@ -334,7 +351,7 @@ void Form::set_focus(Control* control)
     if (m_focus) invalidate(m_focus->rect());
     m_focus = control;
     if (m_focus) invalidate(m_focus->rect());
-    if (!m_in_board) focus_moved();
+    if (!m_in_board && !m_in_chooser) focus_moved();
 }
 
 void Form::tell_board_edge() { tell(&Listener::board_edge); }

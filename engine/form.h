@@ -140,7 +140,7 @@ public:
     Control* focus() const { return m_focus; }
     // The control that shows the focus frame: the focus, but none while the keyboard
     // is in the board (the card cursor shows there).
-    Control* focus_frame() const { return m_in_board ? nullptr : m_focus; }
+    Control* focus_frame() const { return m_in_board || m_in_chooser ? nullptr : m_focus; }
     void set_focus(Control*);
     std::vector<Control*> tab_stops() const;
 
@@ -150,15 +150,28 @@ public:
     bool in_board() const { return m_in_board; }
     // The card under the cursor; none outside the board, or while no card is left.
     Control* cursor() const { return m_in_board ? m_cursor : nullptr; }
-    // What the keys act on: the card under the cursor in the board, else the focus.
-    Control* keyboard_target() const { return m_in_board ? m_cursor : m_focus; }
+    // What the keys act on: the card under the cursor in the board, the picture under
+    // the chooser's cursor there, else the focus.
+    Control* keyboard_target() const { return m_in_chooser ? m_choice : m_in_board ? m_cursor : m_focus; }
     // The visible cards of the board, in the order of their array.
     std::vector<Control*> board_cards() const;
     // The place of a board member, 1 and up in reading order; none for other controls.
     std::optional<int> board_place(const Control&) const;
     // Whether the keyboard can reach `control`: it takes the focus, or it is a card of
     // the board, which the card cursor reaches.
-    bool keyboard_reaches(const Control& control) const { return control.takes_focus() || on_board(control); }
+    bool keyboard_reaches(const Control& control) const
+    {
+        return control.takes_focus() || on_board(control) || on_chooser(control);
+    }
+
+    // -- The chooser: a control array of pictures that take clicks and are no tab
+    // stops (the card backs), which the keyboard reaches as F6's third stop, after
+    // the board: the arrows move its cursor to the previous or next member, Space or
+    // Enter clicks it. It starts on the member the narration says is chosen.
+    void set_chooser(BoardLayout);
+    bool in_chooser() const { return m_in_chooser; }
+    // The member under the chooser's cursor; none outside the chooser.
+    Control* choice() const { return m_in_chooser ? m_choice : nullptr; }
     // Moves the keyboard to `control`, as assistive technology asks: a tab stop takes
     // the focus, a card of the board the card cursor. Anything else is left alone.
     void focus_on(Control&);
@@ -221,6 +234,11 @@ private:
     void move_focus(int step);
     void select_option(int step);
     bool on_board(const Control&) const;
+    bool on_chooser(const Control&) const;
+    void next_keyboard_stop();
+    void enter_chooser(Control* at);
+    void leave_chooser();
+    void move_choice(Key);
     void toggle_board();
     void enter_board();
     void leave_board();
@@ -264,6 +282,10 @@ private:
     // Where the cursor stands: a card that leaves hands it to the nearest one, and
     // after a new deal it comes back to this place.
     std::optional<std::pair<float, float>> m_cursor_spot;
+    std::optional<BoardLayout> m_chooser;
+    std::vector<Control*> m_chooser_members; // in index order
+    bool m_in_chooser = false;
+    Control* m_choice = nullptr;
 };
 
 } // namespace engine

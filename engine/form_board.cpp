@@ -71,11 +71,85 @@ void Form::focus_on(Control& control)
     if (control.takes_focus()) {
         set_focus(&control);
         leave_board();
+        leave_chooser();
+    } else if (on_chooser(control)) {
+        enter_chooser(&control);
     } else if (on_board(control)) {
         enter_board();
         m_cursor_spot = centre_of(control);
         if (m_cursor == &control) return focus_moved();
         put_cursor(&control);
+    }
+}
+
+void Form::set_chooser(BoardLayout chooser)
+{
+    m_chooser = chooser;
+    m_chooser_members.clear();
+    for (int index = chooser.first; index <= chooser.last; ++index)
+        if (Control* member = find(chooser.name, index)) m_chooser_members.push_back(member);
+}
+
+bool Form::on_chooser(const Control& control) const
+{
+    return m_chooser && control.name() == m_chooser->name && control.index()
+        && *control.index() >= m_chooser->first && *control.index() <= m_chooser->last;
+}
+
+// F6 goes round the tab stops, the board and the chooser, in that order.
+void Form::next_keyboard_stop()
+{
+    if (m_in_chooser) return leave_chooser();
+    if (m_in_board && m_chooser) return enter_chooser(nullptr);
+    toggle_board();
+}
+
+// The keyboard moves into the chooser, at `at` or else at the member chosen now (the
+// first shown when none is).
+void Form::enter_chooser(Control* at)
+{
+    if (!at) {
+        for (Control* member : m_chooser_members)
+            if (member->visible() && narration.chosen && narration.chosen(*member).value_or(false))
+                at = member;
+        for (Control* member : m_chooser_members)
+            if (!at && member->visible()) at = member;
+    }
+    if (m_in_board) {
+        m_in_board = false;
+        if (m_cursor) invalidate(m_cursor->rect());
+    }
+    if (!m_in_chooser && m_focus) invalidate(m_focus->rect());
+    if (m_in_chooser && m_choice == at) return;
+    if (m_choice) invalidate(m_choice->rect());
+    m_in_chooser = true;
+    m_choice = at;
+    if (m_choice) invalidate(m_choice->rect());
+    focus_moved();
+}
+
+void Form::leave_chooser()
+{
+    if (!m_in_chooser) return;
+    m_in_chooser = false;
+    if (m_choice) invalidate(m_choice->rect());
+    if (m_focus) invalidate(m_focus->rect());
+    focus_moved();
+}
+
+// Up and Left go to the previous member shown, Down and Right to the next; past
+// either end the cursor stays, and says so as the board's edge does.
+void Form::move_choice(Key key)
+{
+    int step = key == Key::Up || key == Key::Left ? -1 : key == Key::Down || key == Key::Right ? 1 : 0;
+    if (!step || !m_choice) return;
+    auto at = std::find(m_chooser_members.begin(), m_chooser_members.end(), m_choice);
+    if (at == m_chooser_members.end()) return;
+    for (auto next = at;;) {
+        if (step < 0 && next == m_chooser_members.begin()) return tell_board_edge();
+        next += step;
+        if (next == m_chooser_members.end()) return tell_board_edge();
+        if ((*next)->visible()) return enter_chooser(*next);
     }
 }
 
@@ -93,6 +167,10 @@ void Form::toggle_board()
 void Form::enter_board()
 {
     if (m_in_board) return;
+    if (m_in_chooser) {
+        m_in_chooser = false;
+        if (m_choice) invalidate(m_choice->rect());
+    }
     m_in_board = true;
     if (m_focus) invalidate(m_focus->rect());
 }

@@ -222,7 +222,7 @@ namespace {
             if (pressed(image)) m_out.steps.push_back(FillStep { whole_pixels(box), { 0, 0, 0, 80 } });
             // The keyboard's card cursor: a broad yellow frame with a dark line inside
             // it, seen on every card back and face.
-            if (m_form.cursor() == &image) {
+            if (m_form.cursor() == &image || m_form.choice() == &image) {
                 m_out.steps.push_back(
                     OutlineStep { whole_pixels(adjusted(box, 2, 2, -2, -2)), { 0xFF, 0xD4, 0x00, 255 }, 4 });
                 m_out.steps.push_back(

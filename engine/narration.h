@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -18,6 +19,10 @@ struct Narration {
     // A control's name as words; empty leaves it to its own (its accessible name,
     // caption or what its picture shows).
     std::function<std::string(const Control&)> name;
+    // Whether a control is one choice among several that only show what they choose
+    // (a card back, a colour swatch), and if so whether it is the one chosen now: a
+    // screen reader shows it as an option, checked or not. None for other controls.
+    std::function<std::optional<bool>(const Control&)> chosen;
     // Words beside a control's name; empty for none.
     std::function<std::string(const Control&)> description;
     // What to say of play once an event has run: the words the window has for what

@@ -124,15 +124,46 @@ TEST_F(Accessibility, EveryFocusableControlHasAName)
         ++focusable;
         seen[child->text(QAccessible::Name)] = child->role();
     }
-    EXPECT_EQ(focusable, 18) << "replay, ten options, exit and six swatches";
+    EXPECT_EQ(focusable, 28) << "replay, ten options, exit, six swatches and the ten backs F6 reaches";
     EXPECT_EQ(cards, 20) << "and the cards, which the card cursor reaches";
+    EXPECT_EQ(seen[QStringLiteral("card back white horse")], QAccessible::RadioButton);
     EXPECT_EQ(seen[QStringLiteral("replay")], QAccessible::Button);
     EXPECT_EQ(seen[QStringLiteral("exit")], QAccessible::Button);
     EXPECT_EQ(seen[QStringLiteral("Arabic Indic numerals and balls")], QAccessible::RadioButton);
     EXPECT_EQ(seen[QStringLiteral("Arabic words and English words")], QAccessible::RadioButton);
-    // The swatches have no caption: they say the colours they give.
-    EXPECT_EQ(seen[QStringLiteral("brown colours")], QAccessible::Button);
-    EXPECT_EQ(seen[QStringLiteral("teal colours")], QAccessible::Button);
+    // The swatches have no caption: they say the colours they give, as options of
+    // which the one the buttons wear is checked.
+    EXPECT_EQ(seen[QStringLiteral("brown colours")], QAccessible::RadioButton);
+    EXPECT_EQ(seen[QStringLiteral("teal colours")], QAccessible::RadioButton);
+}
+
+// The card backs and the swatches choose what the board looks like: each shows as an
+// option, the current choice checked, and the check follows a new choice.
+TEST_F(Accessibility, BacksAndSwatchesAreOptionsWithTheCurrentChoiceChecked)
+{
+    auto checked = [&](const engine::Control& control) {
+        QAccessibleInterface* child = child_for(control);
+        EXPECT_EQ(child->role(), QAccessible::RadioButton) << control.name();
+        return bool(child->state().checked);
+    };
+    auto backs = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < 10; ++i)
+            if (checked(window.Image3(i))) on.push_back(i);
+        return on;
+    };
+    auto swatches = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < 6; ++i)
+            if (checked(window.Command4(i))) on.push_back(i);
+        return on;
+    };
+    EXPECT_EQ(backs(), std::vector<int> { 2 }) << "the white horse at start";
+    EXPECT_EQ(swatches(), std::vector<int> {}) << "the buttons start in a grey of their own";
+    window.click(window.Image3(5));
+    window.click(window.Command4(2));
+    EXPECT_EQ(backs(), std::vector<int> { 5 });
+    EXPECT_EQ(swatches(), std::vector<int> { 2 });
 }
 
 TEST_F(ArabicAccessibility, ControlsAndCardsAreNamedInArabic)
@@ -187,7 +218,10 @@ TEST_F(Accessibility, FaceDownCardsSayTheirPlaceAndTurnedCardsWhatTheyShow)
             .arg(QString::fromStdString(window::number_words(window::Language::English, place))));
 }
 
-TEST_F(Accessibility, TheCardUnderTheCursorIsTheFocus)
+// F6 goes round the buttons and options, the board and the card backs: the focus a
+// screen reader is told is the card under the cursor, then the back chosen now, which
+// the arrows move along and Space chooses, then the button the keyboard left.
+TEST_F(Accessibility, F6GoesRoundTheButtonsTheBoardAndTheCardBacks)
 {
     window.key(engine::Key::F6);
     engine::Control* card = window.cursor();
@@ -198,8 +232,31 @@ TEST_F(Accessibility, TheCardUnderTheCursorIsTheFocus)
     EXPECT_TRUE(focus->state().focused);
     EXPECT_FALSE(child_for(window.Command1())->state().focused)
         << "the replay button waits outside the board";
+
     window.key(engine::Key::F6);
-    EXPECT_EQ(root->focusChild(), child_for(window.Command1()));
+    EXPECT_EQ(window.cursor(), nullptr) << "out of the board";
+    EXPECT_EQ(root->focusChild(), child_for(window.Image3(2))) << "on the back chosen, the white horse";
+    EXPECT_TRUE(root->focusChild()->state().checked);
+    window.key(engine::Key::Down);
+    EXPECT_EQ(root->focusChild(), child_for(window.Image3(3)));
+    EXPECT_FALSE(root->focusChild()->state().checked) << "moving is not choosing";
+    window.key(engine::Key::Space);
+    EXPECT_EQ(window.Image1(0).picture(), window.Image3(3).picture()) << "Space chooses";
+    EXPECT_TRUE(root->focusChild()->state().checked);
+    window.key(engine::Key::Up);
+    window.key(engine::Key::Up);
+    window.key(engine::Key::Up);
+    window.key(engine::Key::Up);
+    EXPECT_EQ(root->focusChild(), child_for(window.Image3(0))) << "the first back stays at the edge";
+    window.key(engine::Key::Enter);
+    EXPECT_EQ(window.Image1(0).picture(), window.Image3(0).picture()) << "Enter chooses too";
+
+    window.key(engine::Key::F6);
+    EXPECT_EQ(root->focusChild(), child_for(window.Command1())) << "back on the button it left";
+    window.key(engine::Key::F6);
+    window.key(engine::Key::F6);
+    window.key(engine::Key::Tab);
+    EXPECT_EQ(root->focusChild(), child_for(window.Option1())) << "Tab leaves the backs for the tab order";
 }
 
 // Play through the accessible interfaces, as an assistive technology client acts;
@@ -294,11 +351,12 @@ TEST_F(AccessibilityInPlay, PressingActsAsAClickAndFocusingMovesTheKeyboard)
     // Replay deals again: every card face down.
     actions_of(window.Command1())->doAction(QAccessibleActionInterface::pressAction());
     for (int n = 1; n <= 20; ++n) EXPECT_EQ(window.Image1(n).picture(), window.Image1(0).picture());
-    // A card back is pressed, never focused: the keyboard does not reach it.
-    EXPECT_EQ(actions_of(window.Image3(5))->actionNames(),
-        QStringList { QAccessibleActionInterface::pressAction() });
+    // A card back is pressed, and focused as F6 reaches it.
     actions_of(window.Image3(5))->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(window.Image1(0).picture(), window.Image3(5).picture());
+    actions_of(window.Image3(7))->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(window.in_chooser());
+    EXPECT_EQ(root->focusChild(), child_for(window.Image3(7)));
 }
 
 // Every card turned is said, by the keyboard or by the mouse while the card cursor

@@ -2,13 +2,17 @@
 """The game through AT-SPI, as a screen reader sees and drives it.
 
 Started by atspi_test.sh inside Xvfb with a private session bus. Starts the game
-given as argv[1], then checks the tree (roles, names, states) at start, after a card
-is turned and after a pair leaves; presses an option, Replay, cards and the sound
-button through the Action interface; and checks the events a click, a pair and a finished round raise.
-Exits 0 when every check passes, 1 naming the first that fails.
+given as argv[1] under an Arabic locale and checks that every name is Arabic alone
+with no mark a voice reads aloud; then under an English locale checks the tree
+(roles, names, states) at start, after a card is turned and after a pair leaves;
+presses an option, Replay, cards and the sound button through the Action interface; checks the events
+a click, a pair and a finished round raise, what the notification says and in which
+order, and that children added and removed come with their places. Exits 0 when
+every check passes, 1 naming the first that fails.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -18,23 +22,31 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-REPLAY = "اعادة اللعبة"
-TITLE = "Murvane، الأستاذ Orvessin / Murvane, by Mr Orvessin"
-OPTION_1 = "متطابقان في العدد (1)"
-OPTION_2 = "متطابقان في العدد (2)"
-PAIR_FOUND = "وجدت زوجًا / a pair found"
-STAR_WON = "ربحت نجمة / a star won — نجمة واحدة / 1 star"
-SOUND = "Sound / الصوت"
+REPLAY = "replay"
+TITLE = "Murvane by Mr Orvessin"
+OPTION_1 = "diamonds and hearts"
+OPTION_2 = "diamonds and balls"
+PAIR_FOUND = "a pair found"
+STAR_WON = "a star won, one star"
+ONE_STAR = "one star"
+NUMBERS = ["", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+           "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen",
+           "nineteen", "twenty"]
+# Marks a voice reads aloud: slash, colon, dashes, brackets, the Arabic comma and semicolon.
+READ_ALOUD = re.compile("[/:\\-\u2013\u2014()\\[\\]\u060c\u061b]")
+ARABIC = re.compile("[\u0600-\u06ff]")
+LATIN_OR_DIGIT = re.compile("[A-Za-z0-9]")
 # The sound button is a check box to a screen reader (Orca says a check box's
 # state, not a push button's), checked while sound is on.
+SOUND = "sound"
 SOUND_ROLE = "check box"
 SOUND_ACTION = "Toggle"
-ONE_STAR = "نجمة واحدة / 1 star"
-ARABIC_DIGITS = str.maketrans("0123456789", "٠١٢٣٤٥٦٧٨٩")
+# The sound button's choice is kept in a folder of the test's own, not the user's.
+CONFIG = tempfile.mkdtemp(prefix="murvane-atspi-")
 
 
 def face_down(place):
-    return f"البطاقة {str(place).translate(ARABIC_DIGITS)}، مقلوبة / card {place}, face down"
+    return f"card {NUMBERS[place]}, face down"
 
 
 class Failed(Exception):
@@ -47,6 +59,7 @@ def check(condition, what):
 
 
 events = []
+changes = []  # the frame's children-changed events: (add or remove, index, child)
 
 
 def record(event):
@@ -56,6 +69,8 @@ def record(event):
     except Exception:  # the source may be gone by now
         role, name = None, None
     events.append((event.type, role, name, event.detail1))
+    if event.type.startswith("object:children-changed") and role == "frame":
+        changes.append((event.type.split(":")[2], event.detail1, event.any_data))
 
 
 def pump(seconds):
@@ -130,23 +145,55 @@ def toggle_sound(dialog, on):
 
 
 def cards(dialog):
-    return [c for c in children(dialog) if c.getRoleName() == "image" and c.name and "/ back:" not in c.name]
+    return [c for c in children(dialog) if c.getRoleName() == "image" and c.name
+            and not c.name.startswith(("card back", "ظهر البطاقة"))]
 
 
 def face_number(name):
-    """1 to 10 for a face of the first pair set ("العدد ٣: ... / 3 red diamonds"), else None."""
-    english = name.split(" / ")[-1].split(" ")[0]
-    return int(english) if english.isdigit() else None
+    """1 to 10 for a face up ("three, red diamonds"), else None."""
+    first = name.split(",")[0]
+    return NUMBERS.index(first) if first in NUMBERS[1:11] else None
+
+
+def said():
+    """What the notification showed, in order."""
+    return [e[2] for e in events if e[0] == "object:state-changed:showing" and e[1] == "notification" and e[3] == 1]
+
+
+def check_children_changes(before, after, what):
+    """Replays the children-changed events on the children as they were before: each
+    names the place where its child leaves or joins, and the replay ends on the tree."""
+    tree = list(before)
+    for kind, index, child in changes:
+        if kind == "remove":
+            check(0 <= index < len(tree) and tree[index] == child, f"{what}: a child removed at {index} was there")
+            del tree[index]
+        else:
+            check(0 <= index <= len(tree), f"{what}: a child added at {index} within the tree")
+            tree.insert(index, child)
+    check(tree == list(after), f"{what}: the changes told lead to the tree")
+
+
+def check_one_language(app, arabic):
+    """Every name and description in one language, with no mark read aloud."""
+    other = LATIN_OR_DIGIT if arabic else ARABIC
+    frame = app.getChildAtIndex(0)
+    texts = [frame.name] + [t for c in children(frame) for t in (c.name, c.description)]
+    for text in texts:
+        check(not READ_ALOUD.search(text or ""), f"no mark read aloud in {text!r}")
+        check(not other.search(text or ""), f"{text!r} is in one language")
+    return frame
 
 
 def check_start(dialog):
-    check(dialog.getRoleName() == "dialog", "the window is a dialog")
+    check(dialog.getRoleName() == "frame", "the window is a main window, a frame")
+    check("focused" not in states(dialog), "the focus is on a control, not the window")
     check(dialog.name == TITLE, f"the window's title is read as words (got {dialog.name!r})")
     nodes = children(dialog)
     roles = [n.getRoleName() for n in nodes]
-    check(roles.count("push button") == 8, "Replay, Exit and six swatches are push buttons")
-    check(roles.count("radio button") == 10, "ten options")
-    check(roles.count("image") == 30, "twenty cards and ten backs; the back template is not in the tree")
+    check(roles.count("push button") == 2, "Replay and Exit are push buttons")
+    check(roles.count("radio button") == 26, "ten options, six swatches and ten backs")
+    check(roles.count("image") == 20, "twenty cards; the back template is not in the tree")
     check(roles[-1] == "notification", "the notification comes last")
     check(nodes[-2].name == SOUND and roles[-2] == SOUND_ROLE, f"the sound button comes before it (got {roles[-2]} {nodes[-2].name!r})")
     check("checked" in states(nodes[-2]), "the sound button reads checked: sound is on")
@@ -155,7 +202,8 @@ def check_start(dialog):
     check("checked" in states(named(dialog, OPTION_1)), "the first set is chosen")
     names = [c.name for c in cards(dialog)]
     check(names == [face_down(p) for p in range(1, 21)], f"cards face down in reading order (got {names[:3]}..)")
-    check(named(dialog, "ظهر: حصان أبيض / back: white horse").getRoleName() == "image", "card backs say their subject")
+    back = named(dialog, "card back white horse")
+    check(back.getRoleName() == "radio button" and "checked" in states(back), "the back chosen is checked")
     for node in nodes[:-1]:
         check({"showing", "visible", "enabled"} <= states(node), f"{node.name!r} is shown")
 
@@ -166,9 +214,13 @@ def play_round(dialog):
     pairs = 0
     first_turn = True
 
+    tree = []
+
     def turn(card):
         before = card.name
         events.clear()
+        changes.clear()
+        tree[:] = children(dialog)
         press(card)
         pump_until(lambda: taken("object:property-change:accessible-name"), 3, f"a name change for {before!r}")
         pump(0.1)  # a pair is said just after the names
@@ -182,7 +234,12 @@ def play_round(dialog):
             return
         pump_until(lambda: len(taken("object:state-changed:showing", None, 0)) >= 2, 3, "the pair leaving")
         check({e[2] for e in taken("object:state-changed:showing", None, 0)} >= leaving, "the pair is hidden")
-        check(taken("object:children-changed:remove"), "the pair leaves the tree")
+        pump_until(lambda: len(changes) >= 2, 3, "the pair leaving the tree")
+        check([c[0] for c in changes] == ["remove", "remove"], "the pair leaves the tree, and nothing else")
+        check_children_changes(tree, children(dialog), "a pair leaving")
+        left = 10 - pairs
+        pump_until(lambda: said()[-1:] == [f"{NUMBERS[left]} pair{'s' if left > 1 else ''} left"], 3,
+                   f"{left} pairs left said")
         check(len(cards(dialog)) == 20 - 2 * pairs, "cards that left are not in the tree")
         check(not leaving & {c.name for c in cards(dialog)}, "the pair is gone from the tree")
 
@@ -213,28 +270,74 @@ def play_round(dialog):
         check(progressed, "every turn of a full board finds a pair in the end")
     # The last pair's tick deals again and gives a star.
     pump_until(lambda: taken("object:state-changed:showing", STAR_WON, 1), 3, "the star won said")
+    check(said()[-1] == "all pairs found, new deal, a star won, one star", f"the round's end said in order ({said()[-1]!r})")
+    check_children_changes(tree, children(dialog), "a deal")
     check(taken("object:property-change:accessible-description", OPTION_1), "the option's stars changed")
     check(named(dialog, OPTION_1).description == ONE_STAR, "the first set has one star")
     check(len(cards(dialog)) == 20 and taken("object:children-changed:add"), "the board is dealt again")
+    notification = children(dialog)[-1]
+    pump_until(lambda: "showing" not in states(notification), 5, "the notification hidden once said")
+    check(notification.name == "", "the notification keeps nothing once said")
+
+
+def start_game(game, locale):
+    """The game under `locale`, and its application once it is on the bus."""
+    env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+    env["LANG"] = locale
+    env["XDG_CONFIG_HOME"] = CONFIG
+    process = subprocess.Popen([game], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+    app = None
+
+    def started():
+        nonlocal app
+        app = find_app()
+        return app is not None and app.childCount > 0
+
+    try:
+        pump_until(started, 15, f"the game on the accessibility bus under {locale}")
+    except Failed:
+        stop(process)
+        raise
+    return process, app
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def check_arabic(game):
+    """Under an Arabic locale every name is Arabic, a turned card too."""
+    process, app = start_game(game, "ar_EG.UTF-8")
+    try:
+        frame = check_one_language(app, arabic=True)
+        check(frame.name == "مورفان للأستاذ أورفيسين", f"the title in Arabic (got {frame.name!r})")
+        card = cards(frame)[0]
+        check(card.name == "البطاقة واحد, مقلوبة", f"a face-down card in Arabic (got {card.name!r})")
+        press(card)
+        pump_until(lambda: not cards(frame)[0].name.startswith("البطاقة"), 3, "a card turned")
+        check_one_language(app, arabic=True)
+    finally:
+        stop(process)
+        pump_until(lambda: find_app() is None, 5, "the Arabic game gone")
 
 
 def main():
     game = sys.argv[1]
     for kind in ("object:state-changed", "object:property-change", "object:children-changed", "focus:"):
         pyatspi.Registry.registerEventListener(record, kind)
-    # The sound button's choice is kept in a folder of the test's own.
-    config = tempfile.mkdtemp(prefix="murvane-atspi-")
-    process = subprocess.Popen([game], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               env={**os.environ, "XDG_CONFIG_HOME": config})
     try:
-        app = None
-
-        def started():
-            nonlocal app
-            app = find_app()
-            return app is not None and app.childCount > 0
-
-        pump_until(started, 15, "the game on the accessibility bus")
+        check_arabic(game)
+        process, app = start_game(game, "en_US.UTF-8")
+    except Failed as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    try:
+        check_one_language(app, arabic=False)
         dialog = app.getChildAtIndex(0)
         # The focus at start is told, not only the window.
         pump_until(lambda: taken("focus:", REPLAY), 15, "the focus on Replay told")
@@ -276,13 +379,8 @@ def main():
         print(f"FAIL: {failure}", file=sys.stderr)
         return 1
     finally:
-        process.terminate()
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-        shutil.rmtree(config, ignore_errors=True)
+        stop(process)
+        shutil.rmtree(CONFIG, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -7,9 +7,11 @@
 #include <engine/qt/form_accessibility.h>
 #include <engine/qt/form_view.h>
 #include <game/game_window.h>
+#include <window/spoken_words.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -198,8 +200,8 @@ TEST_F(GameSoundKeys, TheSpeakerFollowsTheScaleAndTheKeptChoice)
     app::GameSound::remember_muted(false);
 }
 
-// What a screen reader finds: "Sound / الصوت" among the window's children, a check
-// box (the role whose state Orca says), checked while sound is on, its key M; its
+// What a screen reader finds: the sound button named in the locale's language
+// among the window's children, a check box (the role whose state Orca says), checked while sound is on, its key M; its
 // toggle and its press turn the sound.
 TEST_F(GameSoundKeys, TheSpeakerIsAButtonAScreenReaderCanPress)
 {
@@ -208,7 +210,8 @@ TEST_F(GameSoundKeys, TheSpeakerIsAButtonAScreenReaderCanPress)
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&view);
     QAccessibleInterface* speaker = nullptr;
     for (int i = 0; i < root->childCount(); ++i)
-        if (root->child(i)->text(QAccessible::Name) == QString::fromUtf8("Sound / الصوت"))
+        if (root->child(i)->text(QAccessible::Name)
+            == QString::fromStdString(window::sound_button_words(window::reader_language())))
             speaker = root->child(i);
     ASSERT_NE(speaker, nullptr);
     EXPECT_EQ(speaker->role(), QAccessible::CheckBox);
@@ -225,6 +228,43 @@ TEST_F(GameSoundKeys, TheSpeakerIsAButtonAScreenReaderCanPress)
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(sound.muted()) << "press does as toggle";
     EXPECT_TRUE(speaker->state().checked);
+}
+
+// A screen reader hears M's notice in the language of the locale, without the
+// sign's slash, once the key has been handled.
+TEST_F(GameSoundKeys, AScreenReaderHearsSoundOffAndOnInTheLocalesLanguage)
+{
+    // A window made accessible before it shows, as the game's is.
+    view.hide();
+    engine::FormView heard { window };
+    engine::make_accessible(heard);
+    heard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&heard));
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&heard);
+    ASSERT_NE(root, nullptr);
+    ASSERT_GT(root->childCount(), 0);
+    auto said = [&] {
+        QCoreApplication::processEvents();
+        return root->child(root->childCount() - 1)->text(QAccessible::Name).toStdString();
+    };
+    struct Case {
+        const char* lang;
+        const char* off;
+        const char* on;
+    };
+    const Case cases[] = {
+        { "ar_EG.UTF-8", "الصوت مكتوم", "الصوت مسموع" },
+        { "en_US.UTF-8", "sound off", "sound on" },
+    };
+    app::GameSound sound(heard, window.moments, false);
+    for (const Case& c : cases) {
+        Environment environment { { "LANG", c.lang }, { "LANGUAGE", nullptr }, { "LC_ALL", nullptr },
+            { "LC_MESSAGES", nullptr } };
+        QTest::keyClick(&heard, Qt::Key_M);
+        EXPECT_EQ(said(), c.off) << c.lang;
+        QTest::keyClick(&heard, Qt::Key_M);
+        EXPECT_EQ(said(), c.on) << c.lang;
+    }
 }
 
 // With no home, M still turns the sound off and on and keeps nothing anywhere

@@ -96,6 +96,9 @@ const murvaneAccess = (() => {
     for (const element of [layer, said, canvas]) set(element, 'lang', found.language);
     for (const element of [layer, said]) set(element, 'dir', found.language === 'ar' ? 'rtl' : 'ltr');
     set(canvas, 'aria-label', found.title);
+    const speaker = document.getElementById('sound');
+    set(speaker, 'aria-label', found.sound);
+    set(speaker, 'lang', found.language);
   }
 
   // Lays every node over what it stands for, as the page shows it now: every box

@@ -179,7 +179,7 @@ void append_control(std::string& out, const engine::Form& form, const engine::Co
     out += ']';
     if (form.focus_frame() == &control) out += ",\"focus\":true";
     if (form.pressed() == &control) out += ",\"pressed\":true";
-    if (form.cursor() == &control) out += ",\"cursor\":true";
+    if (form.cursor() == &control || form.choice() == &control) out += ",\"cursor\":true";
     if (auto* image = dynamic_cast<const engine::Image*>(&control)) {
         out += ",\"picture\":";
         engine::append_json_string(out, engine::picture_file(image->picture()));
@@ -496,8 +496,8 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_frame()
 
 // What a screen reader finds on the window, in the language of `language` (a
 // browser's language tag: Arabic for "ar" and "ar-EG", English otherwise), as
-// JSON: {"language" ("ar" or "en"), "title", "groups": {"sets", "colours", "board", "backs"} (each group's
-// name), "controls": [...]}, the controls in the keyboard's order, each with its
+// JSON: {"language" ("ar" or "en"), "title", "sound" (the speaker button's name), "groups": {"sets",
+// "colours", "board", "backs"} (each group's name), "controls": [...]}, the controls in the keyboard's order, each with its
 // "id" (member name), "role" ("button", "radio" or "cell"), "group" and
 // "checked" (radios), "place", "row", "column" and "faceUp" (cells), "name",
 // "box" (pixels of the client area) and "focused" on the one the keys act on.
@@ -513,6 +513,8 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_accessible(const char* language)
     out += spoken == window::Language::Arabic ? "{\"language\":\"ar\"" : "{\"language\":\"en\"";
     out += ",\"title\":";
     engine::append_json_string(out, narration.window_name);
+    out += ",\"sound\":";
+    engine::append_json_string(out, window::sound_button_words(spoken));
     out += ",\"groups\":{";
     for (const ReaderGroup* group : { &sets, &colours, &cards, &backs }) {
         if (group != &sets) out += ',';

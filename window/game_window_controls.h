@@ -24,6 +24,7 @@ protected:
     {
         build(*this);
         set_board(board);
+        set_chooser(card_backs);
     }
 
     template<typename T> T& control(const char* name) { return engine::control_cast<T>(single(name)); }

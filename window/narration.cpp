@@ -63,6 +63,26 @@ namespace {
         return "";
     }
 
+    // A card back is chosen when the board's cards take its picture, a swatch when
+    // the buttons wear its colour.
+    std::optional<bool> chosen(const engine::Control& control)
+    {
+        const engine::Form& form = control.form();
+        if (control.name() == "Image3") {
+            auto* back = dynamic_cast<const engine::Image*>(&control);
+            auto* cards = dynamic_cast<const engine::Image*>(form.find(board.name, 0));
+            if (!back || !cards) return std::nullopt;
+            return back->picture() && cards->picture() && back->picture()->file == cards->picture()->file;
+        }
+        if (control.name() == "Command4") {
+            auto* swatch = dynamic_cast<const engine::CommandButton*>(&control);
+            auto* replay = dynamic_cast<const engine::CommandButton*>(form.find("Command1", std::nullopt));
+            if (!swatch || !replay) return std::nullopt;
+            return swatch->back_color() == replay->back_color();
+        }
+        return std::nullopt;
+    }
+
     // What play says, in words, as its moments come.
     class Teller {
     public:
@@ -138,6 +158,7 @@ engine::Narration narration(const engine::Form& form, PlayMoments& moments, Lang
     return {
         .window_name = title_words(language),
         .name = [language](const engine::Control& control) { return name_of(language, control); },
+        .chosen = chosen,
         .description =
             [language](const engine::Control& control) {
                 int set = set_of_option(control);

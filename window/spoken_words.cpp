@@ -25,6 +25,7 @@ namespace {
         const char* star_won;
         const char* deal;
         const char* stars_cleared;
+        const char* sound_button;
         const char* sound_on;
         const char* sound_off;
         const char* board_edge;
@@ -48,6 +49,7 @@ namespace {
         .star_won = "ربحت نجمة",
         .deal = "توزيع جديد",
         .stars_cleared = "مسحت النجوم",
+        .sound_button = "الصوت",
         .sound_on = "الصوت مسموع",
         .sound_off = "الصوت مكتوم",
         .board_edge = "حافة اللوحة",
@@ -70,6 +72,7 @@ namespace {
         .star_won = "a star won",
         .deal = "new deal",
         .stars_cleared = "stars cleared",
+        .sound_button = "sound",
         .sound_on = "sound on",
         .sound_off = "sound off",
         .board_edge = "edge of the board",
@@ -168,6 +171,8 @@ std::string star_won_words(Language language, int stars)
 
 std::string deal_words(Language language) { return words(language).deal; }
 std::string stars_cleared_words(Language language) { return words(language).stars_cleared; }
+
+std::string sound_button_words(Language language) { return words(language).sound_button; }
 
 std::string sound_words(Language language, bool on)
 {

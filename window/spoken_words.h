@@ -40,6 +40,8 @@ std::string all_pairs_found_words(Language);
 std::string star_won_words(Language, int stars);
 std::string deal_words(Language);
 std::string stars_cleared_words(Language);
+// The front ends' speaker button, and what turning it says.
+std::string sound_button_words(Language);
 std::string sound_words(Language, bool on);
 std::string board_edge_words(Language);
 // The groups a front end may gather controls into, each named as a whole: the

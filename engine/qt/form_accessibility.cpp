@@ -145,6 +145,7 @@ namespace {
 
         QAccessible::Role role() const override
         {
+            if (chosen()) return QAccessible::RadioButton;
             switch (m_control.control_class()) {
             case ControlClass::CommandButton:
                 return QAccessible::Button;
@@ -170,8 +171,17 @@ namespace {
             if (auto* option = dynamic_cast<const OptionButton*>(&m_control)) {
                 state.checkable = true;
                 state.checked = option->value();
+            } else if (auto choice = chosen()) {
+                state.checkable = true;
+                state.checked = *choice;
             }
             return state;
+        }
+
+        std::optional<bool> chosen() const
+        {
+            const auto& chosen = m_control.form().narration.chosen;
+            return chosen ? chosen(m_control) : std::nullopt;
         }
 
         QRect rect() const override

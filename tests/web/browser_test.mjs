@@ -696,7 +696,7 @@ test('the speaker button turns sound off and on, by click and tap, as M does', a
       if (whole) assert.ok(Math.abs(box[i] - onCanvas[i]) < 1, `the button at ${box}, the canvas's corner at ${onCanvas}`);
     }
   };
-  assert.deepEqual(await state(page), { pressed: 'true', label: 'Sound / الصوت', hidden: false, cursor: 'pointer' });
+  assert.deepEqual(await state(page), { pressed: 'true', label: 'sound', hidden: false, cursor: 'pointer' });
   await placed(page);
   const middle = async () => {
     const [left, top, w, h] = await boxOf(page);

@@ -1,0 +1,147 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A round of Murvane played by keyboard as a blind child with a perfect memory would.
+
+play-round.py GAME LOCALE UTTERANCES MARKS: starts GAME under LOCALE, waits for the
+screen reader to finish speaking after every action (the UTTERANCES log of
+capture-utterance tells), goes into the board with F6, turns the first card it has not
+heard yet with Space, and turns a card's partner as soon as it knows both. The card
+cursor is moved by asking for the focus, as a screen reader's review keys do, which
+Orca says as a focus change. MARKS gets the round's start and end and each Space.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+NUMBERS = {w: n for n, w in enumerate(["", "one", "two", "three", "four", "five", "six", "seven", "eight",
+                                       "nine", "ten"]) if w}
+NUMBERS.update({w: n for n, w in enumerate(["", "واحد", "اثنان", "ثلاثة", "أربعة", "خمسة", "ستة", "سبعة",
+                                            "ثمانية", "تسعة", "عشرة"]) if w})
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def speaking(log):
+    try:
+        pid = int(open(log + ".speaking").read().strip() or 0)
+    except (OSError, ValueError):
+        return False
+    return pid > 0 and os.path.exists(f"/proc/{pid}")
+
+
+def starts(log):
+    return sum(1 for line in open(log, encoding="utf-8") if line.startswith("start\t"))
+
+
+def wait_quiet(log, settle=0.6, limit=30):
+    """Until nothing has been said for `settle` seconds: a child listens to the end."""
+    end = time.monotonic() + limit
+    quiet_since, seen = None, starts(log)
+    while time.monotonic() < end:
+        pump(0.05)
+        now = starts(log)
+        if speaking(log) or now != seen:
+            quiet_since, seen = None, now
+            continue
+        quiet_since = quiet_since or time.monotonic()
+        if time.monotonic() - quiet_since >= settle:
+            return
+
+
+def key(name, marks=None):
+    if marks:
+        marks.write(f"{name}\t{time.time():.6f}\n")
+        marks.flush()
+    subprocess.run(["xdotool", "key", name], check=True)
+
+
+def find_app():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == "Murvane":
+            return app
+    return None
+
+
+def number_of(name):
+    return NUMBERS.get((name or "").split(",")[0].strip())
+
+
+def name_now(node):
+    """The name as the game gives it now: Qt 6.4's name changes carry no name, so the
+    client's cached copy may be stale."""
+    node.clear_cache()
+    return node.name
+
+
+def main():
+    game, locale, log, marks_file = sys.argv[1:5]
+    env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+    env["LANG"] = locale
+    process = subprocess.Popen([game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        app = None
+        for _ in range(300):
+            pump(0.05)
+            app = find_app()
+            if app is not None and app.childCount > 0:
+                break
+        frame = app.getChildAtIndex(0)
+        # The window manager may be slow to hand the new window the keyboard.
+        subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "murvane", "windowactivate", "--sync"],
+                       check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+        wait_quiet(log, settle=1.5)
+        with open(marks_file, "w") as marks:
+            marks.write(f"round\t{time.time():.6f}\n")
+            key("F6", marks)
+            wait_quiet(log)
+            # The board's cards as the tree gives them, in the order of their places,
+            # held by object: a card keeps its object as it turns.
+            kids = [frame.getChildAtIndex(i) for i in range(frame.childCount)]
+            cards = [c for c in kids if c.getRoleName() == "image" and number_of(c.name) is None
+                     and c.name.startswith(("card ", "البطاقة"))]
+            known = {}  # number -> card heard showing it
+            left = list(cards)
+            pairs = 0
+
+            def turn(card):
+                card.queryComponent().grabFocus()
+                wait_quiet(log)
+                key("space", marks)
+                wait_quiet(log)
+                return number_of(name_now(card))
+
+            while pairs < 10:
+                card = next(c for c in left if c not in known.values())
+                number = turn(card)
+                partner = known.pop(number, None)
+                if partner is None:
+                    known[number] = card
+                    continue
+                turn(partner)
+                left.remove(card)
+                left.remove(partner)
+                pairs += 1
+                pump(1.2)  # the pair leaves at the next tick
+                wait_quiet(log)
+            wait_quiet(log, settle=1.5)
+            marks.write(f"end\t{time.time():.6f}\n")
+    finally:
+        process.terminate()
+        process.wait(5)
+
+
+if __name__ == "__main__":
+    main()
