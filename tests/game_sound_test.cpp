@@ -201,8 +201,8 @@ TEST_F(GameSoundKeys, TheSpeakerFollowsTheScaleAndTheKeptChoice)
 }
 
 // What a screen reader finds: the sound button named in the locale's language
-// among the window's children, a check box (the role whose state Orca says), checked while sound is on, its key M; its
-// toggle and its press turn the sound.
+// among the window's children, a check box (the role whose state Orca says), checked while sound is on, its
+// key M; its toggle and its press turn the sound.
 TEST_F(GameSoundKeys, TheSpeakerIsAButtonAScreenReaderCanPress)
 {
     engine::make_accessible(view);

@@ -497,11 +497,10 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_frame()
 // What a screen reader finds on the window, in the language of `language` (a
 // browser's language tag: Arabic for "ar" and "ar-EG", English otherwise), as
 // JSON: {"language" ("ar" or "en"), "title", "sound" (the speaker button's name), "groups": {"sets",
-// "colours", "board", "backs"} (each group's name), "controls": [...]}, the controls in the keyboard's order, each with its
-// "id" (member name), "role" ("button", "radio" or "cell"), "group" and
-// "checked" (radios), "place", "row", "column" and "faceUp" (cells), "name",
-// "box" (pixels of the client area) and "focused" on the one the keys act on.
-// Empty once the window has ended.
+// "colours", "board", "backs"} (each group's name), "controls": [...]}, the controls in the keyboard's order,
+// each with its "id" (member name), "role" ("button", "radio" or "cell"), "group" and "checked" (radios),
+// "place", "row", "column" and "faceUp" (cells), "name", "box" (pixels of the client area) and "focused" on
+// the one the keys act on. Empty once the window has ended.
 EMSCRIPTEN_KEEPALIVE const char* murvane_accessible(const char* language)
 {
     static std::string out;
