@@ -46,7 +46,9 @@ after(async () => {
 
 // Every error a page writes to its console fails the last test.
 function watchConsole(page) {
-  page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
+  page.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(`${message.text()} ${message.location()?.url ?? ''}`.trim());
+  });
   page.on('pageerror', (error) => consoleErrors.push(String(error)));
 }
 
@@ -1004,6 +1006,15 @@ for (const whole of [true, false]) {
       await page.close();
       await deployed.close();
       rmSync(scratch, { recursive: true, force: true });
+      // The page of the new build asked for the very file of the picture its pack
+      // carried, which the server did not have (it keeps the pack's meanwhile):
+      // that answer was the one error this test meant.
+      if (deployed.missing) {
+        for (let i = consoleErrors.length - 1; i >= 0; --i) {
+          const url = consoleErrors[i].split(' ').pop();
+          if (/status of 404/.test(consoleErrors[i]) && URL.canParse(url) && deployed.missing.test(new URL(url).pathname)) consoleErrors.splice(i, 1);
+        }
+      }
     }
   });
 }

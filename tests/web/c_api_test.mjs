@@ -202,7 +202,7 @@ test('a control clicked or given the keyboard by name, as a screen reader asks',
   assert.equal(JSON.parse(core.frame()).inBoard, true, 'the card cursor is on it');
   assert.equal(core.focusOn('Option4'), 1);
   assert.equal(control('Option4').focused, true);
-  assert.equal(core.focusOn('Image3(1)'), 0, 'a card back takes no keyboard');
+  assert.equal(core.focusOn('Image3(1)'), 1, 'a card back takes the keyboard, as F6 gives it');
   clickControl(core, 'Command3'); // Exit
   assert.equal(core.accessible('en'), '');
   assert.equal(core.click('Command1'), 0);
