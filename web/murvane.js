@@ -534,12 +534,20 @@
   // the screen, so that none of it holds the first frame back; what the person
   // does meanwhile waits.
   let compiledCore = null;
+  const wasm = () => fetch(murvaneUrl('murvane-web.wasm'), { credentials: 'same-origin' });
+  let wasmAnswer = null;
   function fetchCore() {
     const script = Object.assign(document.createElement('link'), { rel: 'preload', as: 'script', href: murvaneUrl('murvane-web.js') });
     document.head.append(script);
-    const wasm = () => fetch(murvaneUrl('murvane-web.wasm'), { credentials: 'same-origin' });
+    wasmAnswer = wasm();
+    wasmAnswer.catch(() => {}); // reported when the game starts
+  }
+  // The wasm is compiled once the board is drawn, as the rest of its bytes come:
+  // compiling beside the first frame's decoding would slow the frame on a
+  // machine of few cores, and the bytes already in are not fetched again.
+  function compileCore() {
     // A server that does not say application/wasm cannot stream it: compiled whole.
-    compiledCore = WebAssembly.compileStreaming(wasm())
+    compiledCore = WebAssembly.compileStreaming(wasmAnswer ?? wasm())
       .catch(() => wasm().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
     compiledCore.catch(() => {}); // reported when the game starts
   }
@@ -584,7 +592,7 @@
   // missing, say) is an error on the page.
   const coreFetched = (carried ? carried.packed : Promise.resolve()).then(fetchCore);
   coreFetched.catch(() => {}); // reported below, once
-  showCarriedFrame().then(() => coreFetched).then(loadCore).then(() => runCore().catch((error) => {
+  showCarriedFrame().then(() => coreFetched).then(() => { compileCore(); return loadCore(); }).then(() => runCore().catch((error) => {
     throw new Error(`the game's code did not start (${murvaneUrl('murvane-web.wasm')}): ${reportOf(error)}`);
   })).then((module) => {
     wasmBytes = () => module.HEAP8.length;

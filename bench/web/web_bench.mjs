@@ -87,7 +87,7 @@ const idleRuns = Number(process.env.IDLE_RUNS || 3);
 const idleGame = [], idleReference = [];
 for (let i = 0; i < idleRuns; ++i) {
   idleGame.push(await idleWork('index.html'));
-  idleReference.push(await idleWork('reference.html?card=' + card));
+  idleReference.push(await idleWork(`reference.html?background=${card[0]}&card=${card[1]}`));
 }
 
 // A first visit on a slow device: what the browser painted first, when the game
@@ -126,7 +126,7 @@ const slowRuns = Number(process.env.SLOW_RUNS || 5);
 const slowGame = [], slowReference = [];
 for (let i = 0; i < slowRuns; ++i) {
   slowGame.push(await slowVisit(compressing, 'index.html'));
-  slowReference.push(await slowVisit(compressing, 'reference.html?card=' + card));
+  slowReference.push(await slowVisit(compressing, `reference.html?background=${card[0]}&card=${card[1]}`));
 }
 const plainGame = await slowVisit(server, 'index.html');
 await compressing.close();
