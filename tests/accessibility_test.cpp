@@ -2,8 +2,9 @@
 // What a screen reader finds in the real window: a main window whose every name is
 // in one language with no mark a voice reads aloud, every control that takes the
 // focus named, the focus reported (on the card under the cursor in the board), a
-// face-down card saying where it lies, everything a person can reach pressed and
-// focused, and every moment of play said once, right after it happens.
+// face-down card saying where it lies, the board a grid whose cards say their row
+// and column, the choices named radio groups, everything a person can reach pressed
+// and focused, and every moment of play said once, right after it happens.
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QPushButton>

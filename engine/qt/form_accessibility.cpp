@@ -82,8 +82,8 @@ namespace {
     class FormAccessible;
     FormAccessible* form_accessible(QWidget* view);
 
-    // What the window's own children share: they have no QObject and no children,
-    // and their parent is the window.
+    // What the window's controls, groups and notification share: they have no QObject
+    // and no children, and their parent is the window, unless they say otherwise.
     class ChildOfWindow : public QAccessibleInterface {
     public:
         explicit ChildOfWindow(FormView& view)
