@@ -23,6 +23,10 @@ struct Narration {
     // (a card back, a colour swatch), and if so whether it is the one chosen now: a
     // screen reader shows it as an option, checked or not. None for other controls.
     std::function<std::optional<bool>(const Control&)> chosen;
+    // The name of the group a control is shown in with its like (the options that
+    // choose one thing, the cards of the board); empty for a control on its own. The
+    // board's cards make a grid, the others a group of their own.
+    std::function<std::string(const Control&)> group;
     // Words beside a control's name; empty for none.
     std::function<std::string(const Control&)> description;
     // What to say of play once an event has run: the words the window has for what

@@ -2,8 +2,9 @@
 // What a screen reader finds in the real window: a main window whose every name is
 // in one language with no mark a voice reads aloud, every control that takes the
 // focus named, the focus reported (on the card under the cursor in the board), a
-// face-down card saying where it lies, everything a person can reach pressed and
-// focused, and every moment of play said once, right after it happens.
+// face-down card saying where it lies, the board a grid whose cards say their row
+// and column, the choices named radio groups, everything a person can reach pressed
+// and focused, and every moment of play said once, right after it happens.
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QPushButton>
@@ -21,6 +22,23 @@
 
 namespace {
 
+// Everything under `root` that is no group: the controls a group holds in its
+// place, in the order a screen reader reads them.
+std::vector<QAccessibleInterface*> leaves(QAccessibleInterface* root)
+{
+    std::vector<QAccessibleInterface*> all;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (child->role() == QAccessible::Grouping || child->role() == QAccessible::Table) {
+            std::vector<QAccessibleInterface*> inside = leaves(child);
+            all.insert(all.end(), inside.begin(), inside.end());
+        } else {
+            all.push_back(child);
+        }
+    }
+    return all;
+}
+
 class Accessibility : public ShownGameWindow<> {
 protected:
     void SetUp() override
@@ -35,21 +53,22 @@ protected:
     {
         QRect box = view.widget_rect(control.rect());
         QRect on_screen(view.mapToGlobal(box.topLeft()), box.size());
-        for (int i = 0; i < root->childCount(); ++i)
-            if (root->child(i)->rect() == on_screen) return root->child(i);
+        for (QAccessibleInterface* child : leaves(root))
+            if (child->rect() == on_screen) return child;
         return nullptr;
     }
 
     // Where the window says the moments of play: its last child.
     QAccessibleInterface* notification() { return root->child(root->childCount() - 1); }
 
-    // Every name and description the window holds now, the window's own first.
+    // Every name and description the window holds now, the window's own first, then
+    // its groups' and controls'.
     QStringList every_text()
     {
         QStringList texts { root->text(QAccessible::Name) };
-        for (int i = 0; i < root->childCount(); ++i)
-            texts << root->child(i)->text(QAccessible::Name)
-                  << root->child(i)->text(QAccessible::Description);
+        for (int i = 0; i < root->childCount(); ++i) texts << root->child(i)->text(QAccessible::Name);
+        for (QAccessibleInterface* child : leaves(root))
+            texts << child->text(QAccessible::Name) << child->text(QAccessible::Description);
         texts.removeAll(QString());
         return texts;
     }
@@ -113,11 +132,10 @@ TEST_F(Accessibility, EveryFocusableControlHasAName)
 {
     std::map<QString, QAccessible::Role> seen;
     int focusable = 0, cards = 0;
-    for (int i = 0; i < root->childCount(); ++i) {
-        QAccessibleInterface* child = root->child(i);
+    for (QAccessibleInterface* child : leaves(root)) {
         if (!child->state().focusable) continue;
-        EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << "child " << i;
-        if (child->role() == QAccessible::Graphic) {
+        EXPECT_FALSE(child->text(QAccessible::Name).isEmpty());
+        if (child->role() == QAccessible::Cell) {
             ++cards;
             continue;
         }
@@ -286,11 +304,11 @@ TEST_F(Accessibility, CardBacksSayWhatTheyShowAndHiddenControlsAreNotInTheTree)
         EXPECT_EQ(back->text(QAccessible::Name), QString::fromUtf8(name));
     }
     // The back template has the same box as nothing else; no child stands for it.
-    for (int i = 0; i + 1 < root->childCount(); ++i)
-        EXPECT_FALSE(root->child(i)->state().invisible) << "child " << i;
+    std::vector<QAccessibleInterface*> all = leaves(root);
+    for (size_t i = 0; i + 1 < all.size(); ++i) EXPECT_FALSE(all[i]->state().invisible) << "child " << i;
     EXPECT_EQ(notification()->role(), QAccessible::Notification)
         << "last, the notification, hidden while it has nothing to say";
-    EXPECT_EQ(root->childCount(), 18 + 20 + 10 + 1) << "stops, cards, backs and the notification";
+    EXPECT_EQ(all.size(), 18u + 20 + 10 + 1) << "stops, cards, backs and the notification";
 }
 
 // A button the window hides at first joins the tree, in its place in tab order,
@@ -303,16 +321,19 @@ TEST_F(Accessibility, AControlShownLaterJoinsTheTree)
     QAccessibleInterface* shown = child_for(window.Command5());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text(QAccessible::Name), QStringLiteral("clear the stars"));
-    EXPECT_EQ(root->childCount(), 18 + 1 + 20 + 10 + 1);
-    EXPECT_EQ(root->indexOfChild(shown), 18) << "after the stops before it in tab order, before the cards";
+    std::vector<QAccessibleInterface*> all = leaves(root);
+    EXPECT_EQ(all.size(), 18u + 1 + 20 + 10 + 1);
+    EXPECT_EQ(std::find(all.begin(), all.end(), shown) - all.begin(), 18)
+        << "after the stops before it in tab order, before the cards";
+    EXPECT_EQ(shown->parent(), root) << "a button of its own, in no group";
+    EXPECT_EQ(root->indexOfChild(shown), 4) << "after replay, the sets, exit and the colours";
 }
 
 TEST_F(Accessibility, CardsFollowTheReadingOrderOfTheirPlacesAfterEveryDeal)
 {
     for (int deal = 0; deal < 3; ++deal) {
         std::vector<int> places;
-        for (int i = 0; i < root->childCount(); ++i) {
-            QAccessibleInterface* child = root->child(i);
+        for (QAccessibleInterface* child : leaves(root)) {
             for (int n = 1; n <= 20; ++n)
                 if (child == child_for(window.Image1(n)))
                     places.push_back(*window.board_place(window.Image1(n)));
@@ -357,6 +378,109 @@ TEST_F(AccessibilityInPlay, PressingActsAsAClickAndFocusingMovesTheKeyboard)
     actions_of(window.Image3(7))->doAction(QAccessibleActionInterface::setFocusAction());
     EXPECT_TRUE(window.in_chooser());
     EXPECT_EQ(root->focusChild(), child_for(window.Image3(7)));
+}
+
+// The window holds its buttons, the groups of choices named for what they choose,
+// the board and the notification; each group holds its options, the one chosen
+// checked, and a point on an option is found inside its group.
+TEST_F(Accessibility, TheOptionsSwatchesAndBacksAreNamedRadioGroups)
+{
+    struct Expected {
+        QAccessible::Role role;
+        const char* name;
+        std::vector<const engine::Control*> members; // none for a control of its own
+        int checked; // the member chosen, or -1
+    };
+    std::vector<const engine::Control*> sets, colours, backs;
+    for (int i = 1; i <= 10; ++i) sets.push_back(window.find("Option" + std::to_string(i), std::nullopt));
+    for (int i = 0; i < 6; ++i) colours.push_back(&window.Command4(i));
+    for (int i = 0; i < 10; ++i) backs.push_back(&window.Image3(i));
+    const Expected expected[] = {
+        { QAccessible::Button, "replay", {}, -1 },
+        { QAccessible::Grouping, "card sets", sets, 0 },
+        { QAccessible::Button, "exit", {}, -1 },
+        { QAccessible::Grouping, "colours", colours, -1 }, // the buttons start in a grey of their own
+        { QAccessible::Table, "the cards", {}, -1 },
+        { QAccessible::Grouping, "card backs", backs, 2 },
+        { QAccessible::Notification, "", {}, -1 },
+    };
+    ASSERT_EQ(root->childCount(), int(std::size(expected)));
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        const Expected& want = expected[i];
+        EXPECT_EQ(child->role(), want.role) << "child " << i;
+        EXPECT_EQ(child->text(QAccessible::Name), QString::fromUtf8(want.name)) << "child " << i;
+        EXPECT_EQ(child->parent(), root);
+        if (want.members.empty()) continue;
+        ASSERT_EQ(child->childCount(), int(want.members.size())) << want.name;
+        for (int m = 0; m < child->childCount(); ++m) {
+            QAccessibleInterface* member = child->child(m);
+            EXPECT_EQ(member, child_for(*want.members[size_t(m)])) << want.name << " " << m;
+            EXPECT_EQ(member->role(), QAccessible::RadioButton) << want.name << " " << m;
+            EXPECT_EQ(member->parent(), child) << want.name << " " << m;
+            EXPECT_EQ(child->indexOfChild(member), m);
+            EXPECT_EQ(bool(member->state().checked), m == want.checked) << want.name << " " << m;
+        }
+        QPoint middle = child->child(1)->rect().center();
+        EXPECT_EQ(root->childAt(middle.x(), middle.y()), child) << want.name;
+        EXPECT_EQ(child->childAt(middle.x(), middle.y()), child->child(1)) << want.name;
+    }
+    // The tab order is the same as ever: the focus goes along the groups' members.
+    window.key(engine::Key::Tab);
+    EXPECT_EQ(root->focusChild(), root->child(1)->child(0)) << "from replay to the first option";
+}
+
+// The cards are the cells of a grid of four rows of five, read from the top right as
+// the places count, so that a screen reader says a card's row and column; a card
+// that leaves the board leaves its cell empty and the others keep theirs.
+TEST_F(AccessibilityInPlay, TheBoardIsAGridReadFromTheTopRight)
+{
+    QAccessibleInterface* board = root->child(4);
+    ASSERT_EQ(board->role(), QAccessible::Table);
+    QAccessibleTableInterface* grid = board->tableInterface();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 4);
+    EXPECT_EQ(grid->columnCount(), 5);
+    auto cell_place = [&](QAccessibleInterface* card) {
+        QAccessibleTableCellInterface* cell = card->tableCellInterface();
+        return cell ? cell->rowIndex() * 5 + cell->columnIndex() + 1 : 0;
+    };
+    for (int n = 1; n <= 20; ++n) {
+        QAccessibleInterface* card = child_for(window.Image1(n));
+        ASSERT_NE(card, nullptr) << "card " << n;
+        const int place = *window.board_place(window.Image1(n));
+        EXPECT_EQ(card->role(), QAccessible::Cell) << "card " << n;
+        EXPECT_EQ(card->parent(), board);
+        EXPECT_EQ(cell_place(card), place) << "card " << n;
+        EXPECT_EQ(card->tableCellInterface()->table(), board);
+        EXPECT_EQ(grid->cellAt((place - 1) / 5, (place - 1) % 5), card) << "card " << n;
+        EXPECT_EQ(board->indexOfChild(card), place - 1) << "card " << n;
+    }
+    QRect first = grid->cellAt(0, 0)->rect();
+    EXPECT_GT(first.left(), grid->cellAt(0, 1)->rect().left()) << "a row runs from the right";
+    EXPECT_GT(first.left(), grid->cellAt(0, 4)->rect().right());
+    EXPECT_LT(first.bottom(), grid->cellAt(1, 0)->rect().top()) << "the first row is at the top";
+    EXPECT_EQ(root->childAt(first.center().x(), first.center().y()), board);
+    EXPECT_EQ(board->childAt(first.center().x(), first.center().y()), grid->cellAt(0, 0));
+
+    // A pair leaves: its cells are empty, every other card keeps its row and column.
+    const int gone[] = { *window.board_place(window.Image1(1)), *window.board_place(window.Image1(11)) };
+    window.click(window.Image1(1));
+    window.click(window.Image1(11));
+    clock.advance(1000);
+    settle();
+    ASSERT_EQ(board->childCount(), 18);
+    for (int place : gone) EXPECT_EQ(grid->cellAt((place - 1) / 5, (place - 1) % 5), nullptr) << place;
+    for (int i = 0; i < board->childCount(); ++i) {
+        QAccessibleInterface* card = board->child(i);
+        EXPECT_EQ(board->indexOfChild(card), i);
+        const int place = cell_place(card);
+        EXPECT_EQ(grid->cellAt((place - 1) / 5, (place - 1) % 5), card) << "child " << i;
+        for (int n = 1; n <= 20; ++n)
+            if (card == child_for(window.Image1(n))) {
+                EXPECT_EQ(place, *window.board_place(window.Image1(n)));
+            }
+    }
 }
 
 // Every card turned is said, by the keyboard or by the mouse while the card cursor
@@ -412,7 +536,7 @@ TEST_F(AccessibilityInPlay, EveryMomentIsSaidOnceInItsOrderAndTheNotificationThe
         EXPECT_EQ(said(), std::string("all pairs found, new deal, a star won, ") + stars[round]);
         EXPECT_EQ(child_for(window.Option1())->text(QAccessible::Description), QString(stars[round]));
         EXPECT_EQ(child_for(window.Option2())->text(QAccessible::Description), QString());
-        EXPECT_EQ(root->childCount(), 18 + 20 + 10 + 1);
+        EXPECT_EQ(leaves(root).size(), 18u + 20 + 10 + 1);
     }
     window.click(window.Command1());
     EXPECT_EQ(said(), "new deal, stars cleared") << "Replay";
@@ -481,6 +605,7 @@ TEST(WindowLifetime, AWindowTakesItsInterfacesAndHooksWithIt)
         ASSERT_NE(root, nullptr);
         ids.push_back(QAccessible::uniqueId(root));
         for (int i = 0; i < root->childCount(); ++i) ids.push_back(QAccessible::uniqueId(root->child(i)));
+        for (QAccessibleInterface* child : leaves(root)) ids.push_back(QAccessible::uniqueId(child));
         ASSERT_GT(ids.size(), 20u);
     }
     for (QAccessible::Id id : ids)

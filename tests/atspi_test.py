@@ -7,7 +7,8 @@ with no mark a voice reads aloud; then under an English locale checks the tree
 (roles, names, states) at start, after a card is turned and after a pair leaves;
 presses an option, Replay, cards and the sound button through the Action interface; checks the events
 a click, a pair and a finished round raise, what the notification says and in which
-order, and that children added and removed come with their places. Exits 0 when
+order, and that children added and removed come with their places; the board as a
+grid whose cells say their row and column, the choices as named radio groups. Exits 0 when
 every check passes, 1 naming the first that fails.
 """
 
@@ -41,6 +42,11 @@ LATIN_OR_DIGIT = re.compile("[A-Za-z0-9]")
 SOUND = "sound"
 SOUND_ROLE = "check box"
 SOUND_ACTION = "Toggle"
+# The groups on the window, named in the language of the locale: Qt's grouping is a
+# panel over AT-SPI, its table a table whose cards are table cells.
+GROUPS = [("push button", REPLAY), ("panel", "card sets"), ("push button", "exit"), ("panel", "colours"),
+          ("table", "the cards"), ("panel", "card backs"), (SOUND_ROLE, SOUND), ("notification", "")]
+COLUMNS = 5
 # The sound button's choice is kept in a folder of the test's own, not the user's.
 CONFIG = tempfile.mkdtemp(prefix="murvane-atspi-")
 
@@ -59,7 +65,7 @@ def check(condition, what):
 
 
 events = []
-changes = []  # the frame's children-changed events: (add or remove, index, child)
+changes = []  # children-changed events: (parent, add or remove, index, child)
 
 
 def record(event):
@@ -69,8 +75,8 @@ def record(event):
     except Exception:  # the source may be gone by now
         role, name = None, None
     events.append((event.type, role, name, event.detail1))
-    if event.type.startswith("object:children-changed") and role == "frame":
-        changes.append((event.type.split(":")[2], event.detail1, event.any_data))
+    if event.type.startswith("object:children-changed") and role in ("frame", "table", "panel"):
+        changes.append((source, event.type.split(":")[2], event.detail1, event.any_data))
 
 
 def pump(seconds):
@@ -119,8 +125,19 @@ def states(node):
     return {pyatspi.stateToString(s) for s in node.getState().getStates()}
 
 
-def named(dialog, name):
+def nodes(dialog):
+    """The window's children, a group's or the board's in their place."""
+    found = []
     for child in children(dialog):
+        if child.getRoleName() in ("panel", "table"):
+            found += children(child)
+        else:
+            found.append(child)
+    return found
+
+
+def named(dialog, name):
+    for child in nodes(dialog):
         if child.name == name:
             return child
     raise Failed(f"no child named {name!r}")
@@ -144,9 +161,14 @@ def toggle_sound(dialog, on):
     check(taken("object:state-changed:checked", SOUND, int(on)), "its change is told")
 
 
+def board(dialog):
+    tables = [c for c in children(dialog) if c.getRoleName() == "table"]
+    check(len(tables) == 1, "the window holds one table, the board")
+    return tables[0]
+
+
 def cards(dialog):
-    return [c for c in children(dialog) if c.getRoleName() == "image" and c.name
-            and not c.name.startswith(("card back", "ظهر البطاقة"))]
+    return [c for c in children(board(dialog)) if c.getRoleName() == "table cell"]
 
 
 def face_number(name):
@@ -160,11 +182,14 @@ def said():
     return [e[2] for e in events if e[0] == "object:state-changed:showing" and e[1] == "notification" and e[3] == 1]
 
 
-def check_children_changes(before, after, what):
-    """Replays the children-changed events on the children as they were before: each
-    names the place where its child leaves or joins, and the replay ends on the tree."""
+def check_children_changes(parent, before, after, what):
+    """Replays the children-changed events of `parent` on its children as they were
+    before: each names the place where its child leaves or joins, and the replay ends
+    on the tree."""
     tree = list(before)
-    for kind, index, child in changes:
+    for source, kind, index, child in changes:
+        if source != parent:
+            continue
         if kind == "remove":
             check(0 <= index < len(tree) and tree[index] == child, f"{what}: a child removed at {index} was there")
             del tree[index]
@@ -178,7 +203,8 @@ def check_one_language(app, arabic):
     """Every name and description in one language, with no mark read aloud."""
     other = LATIN_OR_DIGIT if arabic else ARABIC
     frame = app.getChildAtIndex(0)
-    texts = [frame.name] + [t for c in children(frame) for t in (c.name, c.description)]
+    texts = [frame.name] + [c.name for c in children(frame)]
+    texts += [t for c in nodes(frame) for t in (c.name, c.description)]
     for text in texts:
         check(not READ_ALOUD.search(text or ""), f"no mark read aloud in {text!r}")
         check(not other.search(text or ""), f"{text!r} is in one language")
@@ -189,23 +215,62 @@ def check_start(dialog):
     check(dialog.getRoleName() == "frame", "the window is a main window, a frame")
     check("focused" not in states(dialog), "the focus is on a control, not the window")
     check(dialog.name == TITLE, f"the window's title is read as words (got {dialog.name!r})")
-    nodes = children(dialog)
-    roles = [n.getRoleName() for n in nodes]
+    top = [(c.getRoleName(), c.name) for c in children(dialog)]
+    check(top == GROUPS, f"the window holds the buttons, the named groups and the board (got {top})")
+    for group, size in zip(children(dialog), (0, 10, 0, 6, 20, 10, 0, 0)):
+        if size:
+            roles = {c.getRoleName() for c in children(group)}
+            check(group.childCount == size and roles == ({"table cell"} if size == 20 else {"radio button"}),
+                  f"{group.name!r} holds {size} (got {group.childCount} {roles})")
+            check(all(c.parent == group and c.getIndexInParent() == i for i, c in enumerate(children(group))),
+                  f"{group.name!r} is the parent of its members")
+    nodes_ = nodes(dialog)
+    roles = [n.getRoleName() for n in nodes_]
     check(roles.count("push button") == 2, "Replay and Exit are push buttons")
     check(roles.count("radio button") == 26, "ten options, six swatches and ten backs")
-    check(roles.count("image") == 20, "twenty cards; the back template is not in the tree")
-    check(roles[-1] == "notification", "the notification comes last")
-    check(nodes[-2].name == SOUND and roles[-2] == SOUND_ROLE, f"the sound button comes before it (got {roles[-2]} {nodes[-2].name!r})")
-    check("checked" in states(nodes[-2]), "the sound button reads checked: sound is on")
-    check("showing" not in states(nodes[-1]), "the notification is hidden while it has nothing to say")
-    check(nodes[0].name == REPLAY and "focused" in states(nodes[0]), "Replay comes first and has the focus")
+    check(roles.count("table cell") == 20, "twenty cards; the back template is not in the tree")
+    check("checked" in states(nodes_[-2]), "the sound button reads checked: sound is on")
+    check("showing" not in states(nodes_[-1]), "the notification is hidden while it has nothing to say")
+    check(nodes_[0].name == REPLAY and "focused" in states(nodes_[0]), "Replay comes first and has the focus")
     check("checked" in states(named(dialog, OPTION_1)), "the first set is chosen")
     names = [c.name for c in cards(dialog)]
     check(names == [face_down(p) for p in range(1, 21)], f"cards face down in reading order (got {names[:3]}..)")
     back = named(dialog, "card back white horse")
     check(back.getRoleName() == "radio button" and "checked" in states(back), "the back chosen is checked")
-    for node in nodes[:-1]:
+    for node in nodes_[:-1]:
         check({"showing", "visible", "enabled"} <= states(node), f"{node.name!r} is shown")
+    check_grid(dialog)
+
+
+def cell_at(table, row, column):
+    """The card at a row and column, or None where none is: Qt answers an empty
+    place with an error."""
+    try:
+        return table.getAccessibleAt(row, column)
+    except Exception:
+        return None
+
+
+def check_grid(dialog):
+    """The board's table says each card's row and column, from the top right, and
+    finds the card at each; a place whose card has left is empty."""
+    table = board(dialog).queryTable()
+    check((table.nRows, table.nColumns) == (4, COLUMNS), f"four rows of five (got {table.nRows} {table.nColumns})")
+    places = set()
+    for index, card in enumerate(cards(dialog)):
+        place = NUMBERS.index(card.name.split(",")[0].removeprefix("card ")) if "face down" in card.name else None
+        row, column = table.getRowAtIndex(index), table.getColumnAtIndex(index)
+        if place is not None:
+            check((row, column) == divmod(place - 1, COLUMNS), f"{card.name!r} at row {row} column {column}")
+        check(cell_at(table, row, column) == card, f"the table finds {card.name!r} at its row and column")
+        check(table.getIndexAt(row, column) == index, f"and its index, {index}")
+        places.add((row, column))
+    first, second = cell_at(table, 0, 0), cell_at(table, 0, 1)
+    if first is not None and second is not None:
+        x1 = first.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x
+        x2 = second.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x
+        check(x1 > x2, "the first row runs from the right")
+    return places
 
 
 def play_round(dialog):
@@ -215,12 +280,13 @@ def play_round(dialog):
     first_turn = True
 
     tree = []
+    grid = board(dialog)
 
     def turn(card):
         before = card.name
         events.clear()
         changes.clear()
-        tree[:] = children(dialog)
+        tree[:] = children(grid)
         press(card)
         pump_until(lambda: taken("object:property-change:accessible-name"), 3, f"a name change for {before!r}")
         pump(0.1)  # a pair is said just after the names
@@ -235,13 +301,19 @@ def play_round(dialog):
         pump_until(lambda: len(taken("object:state-changed:showing", None, 0)) >= 2, 3, "the pair leaving")
         check({e[2] for e in taken("object:state-changed:showing", None, 0)} >= leaving, "the pair is hidden")
         pump_until(lambda: len(changes) >= 2, 3, "the pair leaving the tree")
-        check([c[0] for c in changes] == ["remove", "remove"], "the pair leaves the tree, and nothing else")
-        check_children_changes(tree, children(dialog), "a pair leaving")
+        check([c[1] for c in changes] == ["remove", "remove"] and {c[0] for c in changes} == {grid},
+              f"the pair leaves the board, and nothing else ({[c[:3] for c in changes]})")
+        check_children_changes(grid, tree, children(grid), "a pair leaving")
         left = 10 - pairs
         pump_until(lambda: said()[-1:] == [f"{NUMBERS[left]} pair{'s' if left > 1 else ''} left"], 3,
                    f"{left} pairs left said")
         check(len(cards(dialog)) == 20 - 2 * pairs, "cards that left are not in the tree")
         check(not leaving & {c.name for c in cards(dialog)}, "the pair is gone from the tree")
+        places = check_grid(dialog)
+        check(len(places) == 20 - 2 * pairs, "every card left keeps a cell of its own")
+        table = grid.queryTable()
+        empty = [(r, c) for r in range(4) for c in range(COLUMNS) if (r, c) not in places]
+        check(all(cell_at(table, r, c) is None for r, c in empty), "the places left empty hold nothing")
 
     previous = None
     while pairs < 10:
@@ -271,7 +343,7 @@ def play_round(dialog):
     # The last pair's tick deals again and gives a star.
     pump_until(lambda: taken("object:state-changed:showing", STAR_WON, 1), 3, "the star won said")
     check(said()[-1] == "all pairs found, new deal, a star won, one star", f"the round's end said in order ({said()[-1]!r})")
-    check_children_changes(tree, children(dialog), "a deal")
+    check_children_changes(grid, tree, children(grid), "a deal")
     check(taken("object:property-change:accessible-description", OPTION_1), "the option's stars changed")
     check(named(dialog, OPTION_1).description == ONE_STAR, "the first set has one star")
     check(len(cards(dialog)) == 20 and taken("object:children-changed:add"), "the board is dealt again")

@@ -83,6 +83,17 @@ namespace {
         return std::nullopt;
     }
 
+    // The group a screen reader shows a control in: the options choosing the pair set,
+    // the colour swatches, the cards of the board, the card backs.
+    std::optional<ControlGroup> group_of(const engine::Control& control)
+    {
+        if (set_of_option(control)) return ControlGroup::Sets;
+        if (control.name() == "Command4") return ControlGroup::Colours;
+        if (control.form().board_place(control)) return ControlGroup::Board;
+        if (control.name() == "Image3") return ControlGroup::Backs;
+        return std::nullopt;
+    }
+
     // What play says, in words, as its moments come.
     class Teller {
     public:
@@ -159,6 +170,11 @@ engine::Narration narration(const engine::Form& form, PlayMoments& moments, Lang
         .window_name = title_words(language),
         .name = [language](const engine::Control& control) { return name_of(language, control); },
         .chosen = chosen,
+        .group =
+            [language](const engine::Control& control) {
+                auto group = group_of(control);
+                return group ? group_words(language, *group) : std::string();
+            },
         .description =
             [language](const engine::Control& control) {
                 int set = set_of_option(control);

@@ -107,11 +107,12 @@ def main():
             marks.write(f"round\t{time.time():.6f}\n")
             key("F6", marks)
             wait_quiet(log)
-            # The board's cards as the tree gives them, in the order of their places,
-            # held by object: a card keeps its object as it turns.
+            # The board's cards as the tree gives them, the cells of its table in the
+            # order of their places, held by object: a card keeps its object as it turns.
             kids = [frame.getChildAtIndex(i) for i in range(frame.childCount)]
-            cards = [c for c in kids if c.getRoleName() == "image" and number_of(c.name) is None
-                     and c.name.startswith(("card ", "البطاقة"))]
+            board = next(c for c in kids if c.getRoleName() == "table")
+            cells = [board.getChildAtIndex(i) for i in range(board.childCount)]
+            cards = [c for c in cells if c.getRoleName() == "table cell" and number_of(c.name) is None]
             known = {}  # number -> card heard showing it
             left = list(cards)
             pairs = 0

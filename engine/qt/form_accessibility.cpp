@@ -79,8 +79,11 @@ namespace {
         bus.send(signal);
     }
 
-    // What the window's own children share: they have no QObject and no children,
-    // and their parent is the window.
+    class FormAccessible;
+    FormAccessible* form_accessible(QWidget* view);
+
+    // What the window's controls, groups and notification share: they have no QObject
+    // and no children, and their parent is the window, unless they say otherwise.
     class ChildOfWindow : public QAccessibleInterface {
     public:
         explicit ChildOfWindow(FormView& view)
@@ -106,8 +109,12 @@ namespace {
     };
 
     // One control of the form, which has no QObject of its own. It can be pressed,
-    // as a click does, and a control the keyboard reaches can be given the focus.
-    class ControlAccessible final : public ChildOfWindow, public QAccessibleActionInterface {
+    // as a click does, and a control the keyboard reaches can be given the focus. Its
+    // parent is the window or the group that holds it; a card of the board is a cell
+    // of the board's grid, at its row and column counted from the board's start.
+    class ControlAccessible final : public ChildOfWindow,
+                                    public QAccessibleActionInterface,
+                                    public QAccessibleTableCellInterface {
     public:
         ControlAccessible(FormView& view, Control& control)
             : ChildOfWindow(view)
@@ -117,9 +124,13 @@ namespace {
 
         void* interface_cast(QAccessible::InterfaceType type) override
         {
-            return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                        : nullptr;
+            if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+            if (type == QAccessible::TableCellInterface && in_grid())
+                return static_cast<QAccessibleTableCellInterface*>(this);
+            return nullptr;
         }
+
+        QAccessibleInterface* parent() const override;
 
         QString text(QAccessible::Text kind) const override
         {
@@ -146,6 +157,7 @@ namespace {
         QAccessible::Role role() const override
         {
             if (chosen()) return QAccessible::RadioButton;
+            if (in_grid()) return QAccessible::Cell;
             switch (m_control.control_class()) {
             case ControlClass::CommandButton:
                 return QAccessible::Button;
@@ -211,8 +223,112 @@ namespace {
 
         QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
+        // -- The card's cell of the board's grid.
+        bool isSelected() const override { return false; }
+        QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+        QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+        int columnIndex() const override;
+        int rowIndex() const override;
+        int columnExtent() const override { return 1; }
+        int rowExtent() const override { return 1; }
+        QAccessibleInterface* table() const override { return in_grid() ? parent() : nullptr; }
+
     private:
+        // Whether the control is a card in the board's grid.
+        bool in_grid() const;
+
         Control& m_control;
+    };
+
+    // A group of controls shown as one to a screen reader, named for what it holds:
+    // the options that choose one thing (a radio group), or the board's cards as a
+    // grid of rows and columns, which a screen reader says as it moves among them.
+    // Its members are asked of the window each time, so that it holds those shown now.
+    class GroupAccessible final : public ChildOfWindow, public QAccessibleTableInterface {
+    public:
+        GroupAccessible(FormView& view, QString name, bool grid)
+            : ChildOfWindow(view)
+            , m_name(std::move(name))
+            , m_grid(grid)
+        {
+        }
+
+        void* interface_cast(QAccessible::InterfaceType type) override
+        {
+            return type == QAccessible::TableInterface && m_grid
+                ? static_cast<QAccessibleTableInterface*>(this)
+                : nullptr;
+        }
+
+        QString text(QAccessible::Text kind) const override
+        {
+            return kind == QAccessible::Name ? m_name : QString();
+        }
+        QAccessible::Role role() const override
+        {
+            return m_grid ? QAccessible::Table : QAccessible::Grouping;
+        }
+        QAccessible::State state() const override { return {}; }
+        QRect rect() const override
+        {
+            QRect all;
+            for (QAccessibleInterface* member : members()) all |= member->rect();
+            return all;
+        }
+
+        int childCount() const override { return int(members().size()); }
+        QAccessibleInterface* child(int index) const override
+        {
+            std::vector<QAccessibleInterface*> all = members();
+            return index >= 0 && size_t(index) < all.size() ? all[size_t(index)] : nullptr;
+        }
+        int indexOfChild(const QAccessibleInterface* child) const override
+        {
+            std::vector<QAccessibleInterface*> all = members();
+            auto at = std::find(all.begin(), all.end(), child);
+            return at == all.end() ? -1 : int(at - all.begin());
+        }
+        QAccessibleInterface* childAt(int x, int y) const override
+        {
+            for (QAccessibleInterface* member : members())
+                if (member->rect().contains(x, y)) return member;
+            return nullptr;
+        }
+
+        // -- The board's grid: its rows and columns, a cell for each card still there.
+        QAccessibleInterface* caption() const override { return nullptr; }
+        QAccessibleInterface* summary() const override { return nullptr; }
+        QAccessibleInterface* cellAt(int row, int column) const override
+        {
+            for (QAccessibleInterface* member : members()) {
+                QAccessibleTableCellInterface* cell = member->tableCellInterface();
+                if (cell && cell->rowIndex() == row && cell->columnIndex() == column) return member;
+            }
+            return nullptr;
+        }
+        int selectedCellCount() const override { return 0; }
+        QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+        QString columnDescription(int) const override { return {}; }
+        QString rowDescription(int) const override { return {}; }
+        int selectedColumnCount() const override { return 0; }
+        int selectedRowCount() const override { return 0; }
+        int columnCount() const override;
+        int rowCount() const override;
+        QList<int> selectedColumns() const override { return {}; }
+        QList<int> selectedRows() const override { return {}; }
+        bool isColumnSelected(int) const override { return false; }
+        bool isRowSelected(int) const override { return false; }
+        bool selectRow(int) override { return false; }
+        bool selectColumn(int) override { return false; }
+        bool unselectRow(int) override { return false; }
+        bool unselectColumn(int) override { return false; }
+        void modelChange(QAccessibleTableModelChangeEvent*) override { }
+
+    private:
+        std::vector<QAccessibleInterface*> members() const;
+
+        QString m_name;
+        bool m_grid;
     };
 
     // Where the window says the moments of play: a notification, shown each time it
@@ -262,7 +378,10 @@ namespace {
     // order of the screen as the keyboard goes: the tab stops in tab order, the cards
     // in reading order of their places, the other pictures that take clicks, the
     // front end's own widgets on the window (the sound button: Qt's own interface for
-    // each), then the notification that says the moments of play.
+    // each), then the notification that says the moments of play. Controls the
+    // narration gathers into a group are found in it, where its first member would
+    // be: the board's grid is there even when no card is left, a group of options
+    // while one of them shows.
     class FormAccessible final : public QAccessibleWidget {
     public:
         explicit FormAccessible(FormView& view)
@@ -284,9 +403,25 @@ namespace {
                     continue;
                 (form.board_place(control) ? m_cards : m_pictures).push_back(&control);
             }
+            if (form.narration.group)
+                for (Control* control : every_control()) {
+                    std::string name = form.narration.group(*control);
+                    if (name.empty()) continue;
+                    QString group_name = QString::fromStdString(name);
+                    auto same = std::find_if(m_groups.begin(), m_groups.end(),
+                        [&](const Group& group) { return group.name == group_name; });
+                    if (same == m_groups.end()) {
+                        bool grid = form.board_place(*control).has_value();
+                        QAccessible::Id id = QAccessible::registerAccessibleInterface(
+                            new GroupAccessible(view, group_name, grid));
+                        same = m_groups.insert(m_groups.end(), Group { group_name, grid, id, {} });
+                    }
+                    m_group_of[control] = size_t(same - m_groups.begin());
+                }
             m_announcer_id = QAccessible::registerAccessibleInterface(new AnnouncerAccessible(view));
             for (Control* control : every_control()) m_shown[control] = shown_of(*interface_of(*control));
             m_children = children();
+            for (size_t i = 0; i < m_groups.size(); ++i) m_groups[i].told = members(i);
         }
 
         // Qt deletes this interface with the window; the controls' interfaces, which
@@ -295,6 +430,7 @@ namespace {
         ~FormAccessible() override
         {
             for (auto [control, id] : m_ids) QAccessible::deleteAccessibleInterface(id);
+            for (const Group& group : m_groups) QAccessible::deleteAccessibleInterface(group.id);
             QAccessible::deleteAccessibleInterface(m_announcer_id);
         }
         FormAccessible(const FormAccessible&) = delete;
@@ -349,8 +485,49 @@ namespace {
             Control* control = m_view.form().control_at(form_x, form_y);
             if (!control) return nullptr;
             std::vector<Control*> all = every_control();
-            return std::count(all.begin(), all.end(), control) ? interface_of(*control) : nullptr;
+            if (!std::count(all.begin(), all.end(), control)) return nullptr;
+            auto group = m_group_of.find(control);
+            return group == m_group_of.end() ? interface_of(*control) : group_interface(group->second);
         }
+
+        // The window, or the group that holds `control`.
+        QAccessibleInterface* container_of(const Control& control)
+        {
+            auto group = m_group_of.find(const_cast<Control*>(&control));
+            return group == m_group_of.end() ? this : group_interface(group->second);
+        }
+
+        // The members of the group `group` stands for, shown now and in the window's order.
+        std::vector<QAccessibleInterface*> members_of(const QAccessibleInterface* group) const
+        {
+            for (size_t i = 0; i < m_groups.size(); ++i)
+                if (group_interface(i) == group) return members(i);
+            return {};
+        }
+
+        // A card's row and column in the board's grid, from 0, counted along the rows
+        // as its places are: the board's first row holds as many cards as there are
+        // whose middle lies level with the first place.
+        std::pair<int, int> row_and_column(const Control& card) const
+        {
+            int place = m_view.form().board_place(card).value_or(1);
+            return { (place - 1) / columns(), (place - 1) % columns() };
+        }
+
+        int columns() const
+        {
+            const Form& form = m_view.form();
+            auto first = std::find_if(
+                m_cards.begin(), m_cards.end(), [&](Control* card) { return form.board_place(*card) == 1; });
+            if (first == m_cards.end()) return 1;
+            int count = int(std::count_if(m_cards.begin(), m_cards.end(), [&](Control* card) {
+                float middle = card->top() + card->height() / 2;
+                return middle >= (*first)->top() && middle < (*first)->top() + (*first)->height();
+            }));
+            return std::max(count, 1);
+        }
+
+        int rows() const { return (int(m_cards.size()) + columns() - 1) / columns(); }
 
         QAccessibleInterface* interface_of(Control& control) const
         {
@@ -402,7 +579,10 @@ namespace {
                 }
                 before = now;
             }
-            tell_children();
+            // A group's members first: a group that joins the window is read whole.
+            for (size_t i = 0; i < m_groups.size(); ++i)
+                tell_children(group_interface(i), m_groups[i].told, members(i));
+            tell_children(this, m_children, children());
             const Narration& narration = m_view.form().narration;
             if (narration.announcement && !m_view.form().ended()) {
                 std::string words = narration.announcement();
@@ -439,13 +619,13 @@ namespace {
                 m_empty_notification.start();
         }
 
-        // Tells the children that joined and left the window since it was last told,
+        // Tells the children that joined and left `parent` since it was last told (`told`),
         // each with its place as a screen reader applies the changes one by one: those
         // gone or out of their order leave, then the rest join in their new places.
-        void tell_children()
+        static void tell_children(QAccessibleInterface* parent, std::vector<QAccessibleInterface*>& told,
+            const std::vector<QAccessibleInterface*>& now)
         {
-            std::vector<QAccessibleInterface*> now = children();
-            std::vector<QAccessibleInterface*> was = std::exchange(m_children, now);
+            std::vector<QAccessibleInterface*> was = std::exchange(told, now);
             if (was == now) return;
             size_t i = 0;
             while (i < now.size()) {
@@ -455,19 +635,19 @@ namespace {
                 }
                 bool new_one_was_there = std::find(was.begin() + long(i), was.end(), now[i]) != was.end();
                 if (i < was.size() && new_one_was_there) {
-                    tell_children_changed(this, "remove", int(i), was[i]);
+                    tell_children_changed(parent, "remove", int(i), was[i]);
                     was.erase(was.begin() + long(i));
                 } else if (i < was.size() && std::find(now.begin(), now.end(), was[i]) == now.end()) {
-                    tell_children_changed(this, "remove", int(i), was[i]);
+                    tell_children_changed(parent, "remove", int(i), was[i]);
                     was.erase(was.begin() + long(i));
                 } else {
-                    tell_children_changed(this, "add", int(i), now[i]);
+                    tell_children_changed(parent, "add", int(i), now[i]);
                     was.insert(was.begin() + long(i), now[i]);
                     ++i;
                 }
             }
             while (was.size() > now.size()) {
-                tell_children_changed(this, "remove", int(was.size() - 1), was.back());
+                tell_children_changed(parent, "remove", int(was.size() - 1), was.back());
                 was.pop_back();
             }
         }
@@ -484,28 +664,79 @@ namespace {
             return all;
         }
 
-        std::vector<QAccessibleInterface*> children() const
+        // The controls shown now, in the window's order, as if no group held them.
+        std::vector<Control*> shown_controls() const
         {
-            std::vector<QAccessibleInterface*> all;
-            for (Control* stop : m_view.form().tab_stops()) all.push_back(interface_of(*stop));
+            std::vector<Control*> all = m_view.form().tab_stops();
             std::vector<std::pair<int, Control*>> cards;
             for (Control* card : m_cards)
                 if (card->visible()) cards.push_back({ *m_view.form().board_place(*card), card });
             std::sort(cards.begin(), cards.end());
-            for (auto [place, card] : cards) all.push_back(interface_of(*card));
+            for (auto [place, card] : cards) all.push_back(card);
             for (Control* picture : m_pictures)
-                if (picture->visible()) all.push_back(interface_of(*picture));
+                if (picture->visible()) all.push_back(picture);
+            return all;
+        }
+
+        std::vector<QAccessibleInterface*> children() const
+        {
+            std::vector<QAccessibleInterface*> all;
+            std::vector<bool> placed(m_groups.size());
+            auto place = [&](Control* control) {
+                auto group = m_group_of.find(control);
+                if (group == m_group_of.end()) {
+                    all.push_back(interface_of(*control));
+                } else if (!placed[group->second]) {
+                    placed[group->second] = true;
+                    all.push_back(group_interface(group->second));
+                }
+            };
+            std::vector<Control*> shown = shown_controls();
+            size_t stops = m_view.form().tab_stops().size();
+            for (size_t i = 0; i < stops; ++i) place(shown[i]);
+            // The board, empty or not, after the tab stops.
+            for (size_t i = 0; i < m_groups.size(); ++i)
+                if (m_groups[i].grid && !placed[i]) {
+                    placed[i] = true;
+                    all.push_back(group_interface(i));
+                }
+            for (size_t i = stops; i < shown.size(); ++i) place(shown[i]);
             for (QWidget* extra : m_view.extras())
                 if (!extra->isHidden()) all.push_back(QAccessible::queryAccessibleInterface(extra));
             all.push_back(announcer());
             return all;
         }
 
+        std::vector<QAccessibleInterface*> members(size_t group) const
+        {
+            std::vector<QAccessibleInterface*> all;
+            for (Control* control : shown_controls())
+                if (auto in = m_group_of.find(control); in != m_group_of.end() && in->second == group)
+                    all.push_back(interface_of(*control));
+            return all;
+        }
+
+        QAccessibleInterface* group_interface(size_t group) const
+        {
+            return QAccessible::accessibleInterface(m_groups[group].id);
+        }
+
+        // A group the narration gathers controls into, and its members as a screen
+        // reader was last told of them.
+        struct Group {
+            QString name;
+            bool grid = false;
+            QAccessible::Id id = 0;
+            std::vector<QAccessibleInterface*> told;
+        };
+
         FormView& m_view;
         std::vector<Control*> m_focusable;
         std::vector<Control*> m_cards;
         std::vector<Control*> m_pictures;
         mutable std::map<Control*, QAccessible::Id> m_ids;
+        std::vector<Group> m_groups;
+        std::map<Control*, size_t> m_group_of;
         QAccessible::Id m_announcer_id = 0;
         std::map<Control*, Shown> m_shown;
         bool m_flush_pending = false;
@@ -523,6 +754,49 @@ namespace {
     FormAccessible* form_accessible(QWidget* view)
     {
         return dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(view));
+    }
+
+    QAccessibleInterface* ControlAccessible::parent() const
+    {
+        FormAccessible* form = form_accessible(&m_view);
+        return form ? form->container_of(m_control) : nullptr;
+    }
+
+    bool ControlAccessible::in_grid() const
+    {
+        if (!m_control.form().board_place(m_control)) return false;
+        QAccessibleInterface* holder = parent();
+        return holder && holder->role() == QAccessible::Table;
+    }
+
+    int ControlAccessible::rowIndex() const
+    {
+        FormAccessible* form = form_accessible(&m_view);
+        return form ? form->row_and_column(m_control).first : -1;
+    }
+
+    int ControlAccessible::columnIndex() const
+    {
+        FormAccessible* form = form_accessible(&m_view);
+        return form ? form->row_and_column(m_control).second : -1;
+    }
+
+    std::vector<QAccessibleInterface*> GroupAccessible::members() const
+    {
+        FormAccessible* form = form_accessible(&m_view);
+        return form ? form->members_of(this) : std::vector<QAccessibleInterface*> {};
+    }
+
+    int GroupAccessible::columnCount() const
+    {
+        FormAccessible* form = form_accessible(&m_view);
+        return form ? form->columns() : 0;
+    }
+
+    int GroupAccessible::rowCount() const
+    {
+        FormAccessible* form = form_accessible(&m_view);
+        return form ? form->rows() : 0;
     }
 
     // Tells assistive technology that the focus moved to `control` inside `view`.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology sees of a form: its buttons and options by caption or
 // name, its clickable pictures by what they show, a face-down card by its place;
-// the focus as the keyboard has it, on a tab stop or on the card under the cursor.
+// the focus as the keyboard has it, on a tab stop or on the card under the cursor;
+// the board as a grid of cells, and the choices of one thing as named groups.
 // Every control a person can reach can be pressed and focused from there too, and
 // what changes in play is told as it happens.
 #pragma once
