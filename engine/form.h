@@ -157,6 +157,10 @@ public:
     std::vector<Control*> board_cards() const;
     // The place of a board member, 1 and up in reading order; none for other controls.
     std::optional<int> board_place(const Control&) const;
+    // How many cards a row of the board holds: the members level with the first place.
+    int board_columns() const;
+    // A board member's row and column, from 0, counted along the rows as its places are.
+    std::optional<std::pair<int, int>> board_cell(const Control&) const;
     // Whether the keyboard can reach `control`: it takes the focus, or it is a card of
     // the board, which the card cursor reaches.
     bool keyboard_reaches(const Control& control) const

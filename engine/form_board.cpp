@@ -65,6 +65,26 @@ std::optional<int> Form::board_place(const Control& control) const
     return place;
 }
 
+int Form::board_columns() const
+{
+    auto first = std::find_if(m_board_members.begin(), m_board_members.end(),
+        [&](const Control* card) { return board_place(*card) == 1; });
+    if (first == m_board_members.end()) return 1;
+    int count = int(std::count_if(m_board_members.begin(), m_board_members.end(), [&](const Control* card) {
+        float middle = card->top() + card->height() / 2;
+        return middle >= (*first)->top() && middle < (*first)->top() + (*first)->height();
+    }));
+    return std::max(count, 1);
+}
+
+std::optional<std::pair<int, int>> Form::board_cell(const Control& control) const
+{
+    std::optional<int> place = board_place(control);
+    if (!place) return std::nullopt;
+    int columns = board_columns();
+    return std::pair { (*place - 1) / columns, (*place - 1) % columns };
+}
+
 void Form::focus_on(Control& control)
 {
     if (!control.visible()) return;

@@ -234,26 +234,6 @@ constexpr ReaderGroup colours { "colours", window::ControlGroup::Colours };
 constexpr ReaderGroup cards { "board", window::ControlGroup::Board };
 constexpr ReaderGroup backs { "backs", window::ControlGroup::Backs };
 
-// The row and column of a card's place: places count along the rows, and a row
-// holds as many cards as the first place's row does.
-std::pair<int, int> row_and_column(const engine::Form& form, int place)
-{
-    int per_row = 0;
-    const engine::Control* first = nullptr;
-    for (int i = window::board.first; i <= window::board.last; ++i)
-        if (const engine::Control* card = form.find(window::board.name, i);
-            card && form.board_place(*card) == 1)
-            first = card;
-    if (!first) return { 1, place };
-    for (int i = window::board.first; i <= window::board.last; ++i)
-        if (const engine::Control* card = form.find(window::board.name, i)) {
-            float middle = card->top() + card->height() / 2;
-            if (middle >= first->top() && middle < first->top() + first->height()) ++per_row;
-        }
-    per_row = std::max(per_row, 1);
-    return { (place - 1) / per_row + 1, (place - 1) % per_row + 1 };
-}
-
 void append_reader_control(std::string& out, const engine::Form& form, const engine::Control& control,
     const engine::Narration& narration, window::Language language)
 {
@@ -266,26 +246,18 @@ void append_reader_control(std::string& out, const engine::Form& form, const eng
         name = captioned->caption();
     if (std::string beside = narration.description ? narration.description(control) : ""; !beside.empty())
         name += std::string(window::separator(language)) + beside;
+    // The group and the choice the desktop's screen reader is told, from the same
+    // narration: an option is chosen by its value, a swatch or a back as the
+    // narration says.
     const ReaderGroup* group = nullptr;
+    if (auto in = window::group_of(control))
+        for (const ReaderGroup* each : { &sets, &colours, &cards, &backs })
+            if (each->group == *in) group = each;
     bool checked = false;
-    if (auto* option = dynamic_cast<const engine::OptionButton*>(&control)) {
-        group = &sets;
+    if (auto* option = dynamic_cast<const engine::OptionButton*>(&control))
         checked = option->value();
-    } else if (control.control_class() == engine::ControlClass::CommandButton && control.index()) {
-        // A swatch is chosen while the buttons wear its colour.
-        group = &colours;
-        auto* replay = dynamic_cast<const engine::CaptionedControl*>(form.find("Command1", std::nullopt));
-        auto* swatch = dynamic_cast<const engine::CaptionedControl*>(&control);
-        checked = replay && swatch && replay->back_color() == swatch->back_color();
-    } else if (form.board_place(control)) {
-        group = &cards;
-    } else if (auto* image = dynamic_cast<const engine::Image*>(&control)) {
-        // A card back is chosen while the face-down cards show it, as the back
-        // template beside the board (its member 0) does.
-        group = &backs;
-        auto* shown = dynamic_cast<const engine::Image*>(form.find(window::board.name, 0));
-        checked = shown && image->picture() && shown->picture() == image->picture();
-    }
+    else if (narration.chosen)
+        checked = narration.chosen(control).value_or(false);
     out += ",\"role\":\"";
     out += group == &cards ? "cell" : group ? "radio" : "button";
     out += '"';
@@ -296,9 +268,9 @@ void append_reader_control(std::string& out, const engine::Form& form, const eng
     }
     if (group && group != &cards) out += checked ? ",\"checked\":true" : ",\"checked\":false";
     if (auto place = form.board_place(control)) {
-        auto [row, column] = row_and_column(form, *place);
-        out += ",\"place\":" + std::to_string(*place) + ",\"row\":" + std::to_string(row)
-            + ",\"column\":" + std::to_string(column);
+        auto [row, column] = form.board_cell(control).value();
+        out += ",\"place\":" + std::to_string(*place) + ",\"row\":" + std::to_string(row + 1)
+            + ",\"column\":" + std::to_string(column + 1);
         auto* image = dynamic_cast<const engine::Image*>(&control);
         bool face_up = image && image->picture() && window::face_of(*image->picture());
         out += face_up ? ",\"faceUp\":true" : ",\"faceUp\":false";

@@ -83,17 +83,6 @@ namespace {
         return std::nullopt;
     }
 
-    // The group a screen reader shows a control in: the options choosing the pair set,
-    // the colour swatches, the cards of the board, the card backs.
-    std::optional<ControlGroup> group_of(const engine::Control& control)
-    {
-        if (set_of_option(control)) return ControlGroup::Sets;
-        if (control.name() == "Command4") return ControlGroup::Colours;
-        if (control.form().board_place(control)) return ControlGroup::Board;
-        if (control.name() == "Image3") return ControlGroup::Backs;
-        return std::nullopt;
-    }
-
     // What play says, in words, as its moments come.
     class Teller {
     public:
@@ -159,6 +148,15 @@ namespace {
     };
 
 } // namespace
+
+std::optional<ControlGroup> group_of(const engine::Control& control)
+{
+    if (set_of_option(control)) return ControlGroup::Sets;
+    if (control.name() == "Command4") return ControlGroup::Colours;
+    if (control.form().board_place(control)) return ControlGroup::Board;
+    if (control.name() == "Image3") return ControlGroup::Backs;
+    return std::nullopt;
+}
 
 engine::Narration narration(const engine::Form& form, PlayMoments& moments, Language language)
 {

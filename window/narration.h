@@ -15,4 +15,8 @@ namespace window {
 // `moments`, which must outlive it, as must `form`, the window they follow.
 engine::Narration narration(const engine::Form& form, PlayMoments& moments, Language language);
 
+// The group a screen reader shows a control in: the options choosing the pair set,
+// the colour swatches, the cards of the board, the card backs; none for the rest.
+std::optional<ControlGroup> group_of(const engine::Control& control);
+
 } // namespace window

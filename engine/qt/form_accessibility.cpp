@@ -505,27 +505,13 @@ namespace {
             return {};
         }
 
-        // A card's row and column in the board's grid, from 0, counted along the rows
-        // as its places are: the board's first row holds as many cards as there are
-        // whose middle lies level with the first place.
+        // A card's row and column in the board's grid, from 0, as the form counts them.
         std::pair<int, int> row_and_column(const Control& card) const
         {
-            int place = m_view.form().board_place(card).value_or(1);
-            return { (place - 1) / columns(), (place - 1) % columns() };
+            return m_view.form().board_cell(card).value_or(std::pair { 0, 0 });
         }
 
-        int columns() const
-        {
-            const Form& form = m_view.form();
-            auto first = std::find_if(
-                m_cards.begin(), m_cards.end(), [&](Control* card) { return form.board_place(*card) == 1; });
-            if (first == m_cards.end()) return 1;
-            int count = int(std::count_if(m_cards.begin(), m_cards.end(), [&](Control* card) {
-                float middle = card->top() + card->height() / 2;
-                return middle >= (*first)->top() && middle < (*first)->top() + (*first)->height();
-            }));
-            return std::max(count, 1);
-        }
+        int columns() const { return m_view.form().board_columns(); }
 
         int rows() const { return (int(m_cards.size()) + columns() - 1) / columns(); }
 
