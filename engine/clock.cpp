@@ -30,9 +30,15 @@ uint64_t VirtualClock::ticks_due(Millis span) const
 
 std::optional<Millis> VirtualClock::next_due() const
 {
+    return next_due([](const Timer&) { return true; });
+}
+
+std::optional<Millis> VirtualClock::next_due(const std::function<bool(const Timer&)>& matters) const
+{
     std::optional<Millis> next;
     for (const Armed& armed : m_armed)
-        if (armed.timer->interval() > 0 && (!next || armed.due < *next)) next = armed.due;
+        if (armed.timer->interval() > 0 && (!next || armed.due < *next) && matters(*armed.timer))
+            next = armed.due;
     return next;
 }
 

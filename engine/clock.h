@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     // When the next tick falls, on this clock; none while no timer runs. A front
     // end that sleeps between ticks wakes then.
     std::optional<Millis> next_due() const;
+    // The same, counting only the timers whose next tick `matters` says may change
+    // something: a front end sleeps through the others and has them run when it
+    // next moves the clock, in their order, as if it had been awake.
+    std::optional<Millis> next_due(const std::function<bool(const Timer&)>& matters) const;
 
     void restart(Timer&) override;
     void stop_all() override { m_armed.clear(); }

@@ -54,6 +54,12 @@ public:
 #undef MURVANE_SIGNATURE_array
 #undef MURVANE_SIGNATURE_single
 
+    // Whether the next tick of Timer2 will only advance the tick label: the ring
+    // holds no pair to take off and cards are still on the board. Only a click
+    // changes either, so until the next click every tick is such a tick, and a
+    // front end may sleep through them (pairs.cpp).
+    bool next_tick_only_counts() const;
+
 private:
     void bind_handlers();
     void bind_handler(const char* name, void (GameWindow::*handler)());
@@ -76,6 +82,8 @@ private:
     bool ring_entry_empty(Int16 entry) const;
     // Reads the ring once and runs `action` on every pair of entries ten apart.
     void for_each_ring_pair(const std::function<void(Int16 first, Int16 second)>& action) const;
+    // Whether the round is over: every card off the board.
+    bool board_clear() const;
 };
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include <game/game_window.h>
 
 #include <engine/convert.h>
+#include <engine/errors.h>
 #include <window/definition.h>
 
 #include <algorithm>
@@ -53,14 +54,29 @@ void GameWindow::Label2_Change()
         for (Int16 e = 0; e <= 2; ++e) Label3(e).set_caption(window::empty_marker);
     });
 
-    // A pair always leaves together, so the first half tells whether the board is clear.
-    bool board_clear = true;
-    for (Int16 n = 1; n <= 10; ++n)
-        if (Image1(n).visible()) board_clear = false;
-    if (board_clear) {
+    if (board_clear()) {
         Command7().set_value(true);
         Command6().set_value(true);
     }
+}
+
+bool GameWindow::board_clear() const
+{
+    // A pair always leaves together, so the first half tells whether the board is clear.
+    for (Int16 n = 1; n <= 10; ++n)
+        if (Image1(n).visible()) return false;
+    return true;
+}
+
+bool GameWindow::next_tick_only_counts() const
+{
+    bool pair_in_ring = false;
+    try {
+        for_each_ring_pair([&](Int16, Int16) { pair_in_ring = true; });
+    } catch (const engine::RuntimeError&) {
+        return false; // a ring the tick cannot read fails in the tick itself, on time
+    }
+    return !pair_in_ring && !board_clear();
 }
 
 void GameWindow::Timer1_Timer()

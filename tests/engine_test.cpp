@@ -331,6 +331,9 @@ TEST_F(Engine, TheClockTellsWhenTheNextTickFalls)
     EXPECT_EQ(clock.next_due(), 1000) << "a new interval counts from now (1350), after the slow tick";
     clock.advance(650);
     EXPECT_EQ(clock.next_due(), 1350);
+    auto only_slow = [&](const engine::Timer& timer) { return &timer != &fast(); };
+    EXPECT_EQ(clock.next_due(only_slow), 2000) << "a timer whose tick does not matter is passed over";
+    EXPECT_EQ(clock.next_due([](const engine::Timer&) { return false; }), std::nullopt);
     form.run_as_event([&] { fast().set_interval(0); });
     EXPECT_EQ(clock.next_due(), 2000) << "a stopped timer is never due";
     clock.stop_all();

@@ -29,6 +29,7 @@ Module['murvaneCore'] = function () {
     },
     advance: cwrap('murvane_advance', null, ['number']),
     nextDeadline: cwrap('murvane_next_deadline', 'number', []),
+    nextWake: cwrap('murvane_next_wake', 'number', []),
     takeChange: cwrap('murvane_take_change', 'number', []),
     frame: cwrap('murvane_frame', 'string', []),
     takeSounds: cwrap('murvane_take_sounds', 'string', []),

@@ -260,22 +260,27 @@
 
   // -- Time: the core's clock follows real time, but the page does not call it
   // every frame. Before anything the person does, the clock is brought up to the
-  // moment; between, the page sleeps until the core's next timer tick is due (the
-  // one-second tick, while the window runs), and what a tick changes is drawn and
-  // heard together with the screen's next frame. A page in the background sleeps
-  // until it is shown again, and then catches up at most a second, as a desktop
-  // timer would.
+  // moment; between, the page sleeps until the core's next tick that can change
+  // something (a pair to take off, a round to end, the start-up tick), and what a
+  // tick changes is drawn and heard together with the screen's next frame. The
+  // one-second tick that only counts is not worth waking for: the ticks slept
+  // through run, in order, when the clock next catches up, as if the page had been
+  // awake. A page in the background sleeps too, and catches up when shown again.
   let clockTime = 0; // the page's time the core's clock has caught up with
   let wake = 0;      // the timeout that wakes the page for the next tick
+  // Catching up runs every tick slept through, a few microseconds each, for at
+  // most ten minutes back: after a longer sleep the clock takes up from there.
+  const longestCatchUp = 10 * 60 * 1000;
   function catchUp() {
     const now = performance.now();
-    if (now > clockTime) core.advance(Math.min(now - clockTime, 1000));
+    // The core takes at most a second a call.
+    for (let behind = Math.min(now - clockTime, longestCatchUp); behind > 0; behind -= 1000) core.advance(Math.min(behind, 1000));
     clockTime = now;
   }
   function sleepUntilDue() {
     clearTimeout(wake);
     if (!running || !started || document.hidden) return;
-    const due = core.nextDeadline(); // from clockTime; -1: no tick will come
+    const due = core.nextWake(); // from clockTime; -1: nothing until the person acts
     if (due >= 0) wake = setTimeout(tick, Math.max(0, Math.ceil(due - (performance.now() - clockTime))));
   }
   function tick() {

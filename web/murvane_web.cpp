@@ -385,6 +385,22 @@ EMSCRIPTEN_KEEPALIVE double murvane_next_deadline()
     return std::max(0.0, double(*due - session->clock.now()) - session->pending_millis);
 }
 
+// Like murvane_next_deadline, for the next tick that can change what the window
+// shows or says: the one-second tick with no pair to take off only counts, and so
+// does every one after it until the person acts. The page sleeps until this one
+// (-1: until the person acts) and has the ticks it slept through run, in order,
+// when it next moves the clock.
+EMSCRIPTEN_KEEPALIVE double murvane_next_wake()
+{
+    if (!session || session->window.ended()) return -1;
+    const game::GameWindow& window = session->window;
+    std::optional<engine::Millis> due = session->clock.next_due([&](const engine::Timer& timer) {
+        return &timer != &window.Timer2() || !window.next_tick_only_counts();
+    });
+    if (!due) return -1;
+    return std::max(0.0, double(*due - session->clock.now()) - session->pending_millis);
+}
+
 // True once since the window last changed its look, and once when it ends.
 EMSCRIPTEN_KEEPALIVE int murvane_take_change()
 {

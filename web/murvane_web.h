@@ -25,6 +25,11 @@ void murvane_advance(double milliseconds);
 // in milliseconds (parts of one included), or -1 when none will: before the start,
 // once the window has ended, or while no timer runs.
 double murvane_next_deadline();
+// The same for the next tick that can change what the window shows or says, or -1
+// when none will before the person acts: the page sleeps until then, and the ticks
+// it sleeps through (the one-second tick that only counts) run when it next calls
+// murvane_advance.
+double murvane_next_wake();
 int murvane_take_change();
 // The cues asked for since the last call, one a line, in order: "say ar-4.wav" for
 // a number said, which cuts the number still speaking, "effect chime.wav" for a

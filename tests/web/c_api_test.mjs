@@ -155,6 +155,28 @@ test('the deadline counts what the clock has not yet taken', async () => {
   }
 });
 
+// The page sleeps until the next tick that can change something: the start-up
+// tick, then only a tick with a pair to take off. The ticks it slept through run
+// when it moves the clock, on the times they would have had.
+test('the page wakes only for a tick that can change something, and the ticks slept through keep their times', async () => {
+  const { core } = await started();
+  assert.equal(core.nextWake(), 400, 'the start-up tick');
+  core.advance(400);
+  assert.equal(core.nextWake(), -1, 'a tick with nothing to take off only counts');
+  for (let i = 0; i < 5; ++i) core.advance(1000); // 5.4 s: ticks at 1 .. 5 s ran
+  clickControl(core, 'Image1(3)');
+  assert.equal(core.nextWake(), -1, 'one card turned: still nothing to take off');
+  clickControl(core, 'Image1(13)');
+  core.takeMoments();
+  assert.ok(Math.abs(core.nextWake() - 600) < 1e-9, `a pair shown: the tick at 6 s, ${core.nextWake()} ms away`);
+  assert.equal(core.nextWake(), core.nextDeadline());
+  core.advance(599.5);
+  assert.doesNotMatch(core.takeMoments(), /"kind":"gone"/);
+  core.advance(0.5);
+  assert.match(core.takeMoments(), /"kind":"gone"/, 'it leaves on its tick');
+  assert.equal(core.nextWake(), -1, 'nothing left to take off');
+});
+
 // What a screen reader finds, as JSON, and what it is told since last asked.
 const foundIn = (core, language) => JSON.parse(core.accessible(language));
 const arabicLetters = /[\u0600-\u06ff]/, latinLetters = /[A-Za-z]/;
