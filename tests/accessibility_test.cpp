@@ -59,7 +59,9 @@ protected:
     }
 
     // Where the window says the moments of play: its last child.
-    QAccessibleInterface* notification() { return root->child(root->childCount() - 1); }
+    // The status bar comes last, the notification alone in it.
+    QAccessibleInterface* status_bar() { return root->child(root->childCount() - 1); }
+    QAccessibleInterface* notification() { return status_bar()->child(0); }
 
     // Every name and description the window holds now, the window's own first, then
     // its groups' and controls'.
@@ -308,6 +310,11 @@ TEST_F(Accessibility, CardBacksSayWhatTheyShowAndHiddenControlsAreNotInTheTree)
     for (size_t i = 0; i + 1 < all.size(); ++i) EXPECT_FALSE(all[i]->state().invisible) << "child " << i;
     EXPECT_EQ(notification()->role(), QAccessible::Notification)
         << "last, the notification, hidden while it has nothing to say";
+    EXPECT_EQ(status_bar()->role(), QAccessible::StatusBar)
+        << "in a status bar, so that a screen reader says only its words";
+    EXPECT_EQ(status_bar()->childCount(), 1);
+    EXPECT_EQ(notification()->parent(), status_bar());
+    EXPECT_EQ(status_bar()->indexOfChild(notification()), 0);
     EXPECT_EQ(all.size(), 18u + 20 + 10 + 1) << "stops, cards, backs and the notification";
 }
 
@@ -402,7 +409,7 @@ TEST_F(Accessibility, TheOptionsSwatchesAndBacksAreNamedRadioGroups)
         { QAccessible::Grouping, "colours", colours, -1 }, // the buttons start in a grey of their own
         { QAccessible::Table, "the cards", {}, -1 },
         { QAccessible::Grouping, "card backs", backs, 2 },
-        { QAccessible::Notification, "", {}, -1 },
+        { QAccessible::StatusBar, "", {}, -1 },
     };
     ASSERT_EQ(root->childCount(), int(std::size(expected)));
     for (int i = 0; i < root->childCount(); ++i) {

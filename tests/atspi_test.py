@@ -45,7 +45,7 @@ SOUND_ACTION = "Toggle"
 # The groups on the window, named in the language of the locale: Qt's grouping is a
 # panel over AT-SPI, its table a table whose cards are table cells.
 GROUPS = [("push button", REPLAY), ("panel", "card sets"), ("push button", "exit"), ("panel", "colours"),
-          ("table", "the cards"), ("panel", "card backs"), (SOUND_ROLE, SOUND), ("notification", "")]
+          ("table", "the cards"), ("panel", "card backs"), (SOUND_ROLE, SOUND), ("status bar", "")]
 COLUMNS = 5
 # The sound button's choice is kept in a folder of the test's own, not the user's.
 CONFIG = tempfile.mkdtemp(prefix="murvane-atspi-")
@@ -126,10 +126,10 @@ def states(node):
 
 
 def nodes(dialog):
-    """The window's children, a group's or the board's in their place."""
+    """The window's children, a group's, the board's or the status bar's in their place."""
     found = []
     for child in children(dialog):
-        if child.getRoleName() in ("panel", "table"):
+        if child.getRoleName() in ("panel", "table", "status bar"):
             found += children(child)
         else:
             found.append(child)
@@ -230,6 +230,8 @@ def check_start(dialog):
     check(roles.count("radio button") == 26, "ten options, six swatches and ten backs")
     check(roles.count("table cell") == 20, "twenty cards; the back template is not in the tree")
     check("checked" in states(nodes_[-2]), "the sound button reads checked: sound is on")
+    check(nodes_[-1].getRoleName() == "notification" and nodes_[-1].parent.getRoleName() == "status bar",
+          "the notification is in a status bar, so that Orca says only its words")
     check("showing" not in states(nodes_[-1]), "the notification is hidden while it has nothing to say")
     check(nodes_[0].name == REPLAY and "focused" in states(nodes_[0]), "Replay comes first and has the focus")
     check("checked" in states(named(dialog, OPTION_1)), "the first set is chosen")
@@ -347,7 +349,7 @@ def play_round(dialog):
     check(taken("object:property-change:accessible-description", OPTION_1), "the option's stars changed")
     check(named(dialog, OPTION_1).description == ONE_STAR, "the first set has one star")
     check(len(cards(dialog)) == 20 and taken("object:children-changed:add"), "the board is dealt again")
-    notification = children(dialog)[-1]
+    notification = nodes(dialog)[-1]
     pump_until(lambda: "showing" not in states(notification), 5, "the notification hidden once said")
     check(notification.name == "", "the notification keeps nothing once said")
 

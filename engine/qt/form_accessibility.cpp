@@ -334,10 +334,21 @@ namespace {
     // Where the window says the moments of play: a notification, shown each time it
     // has something new to say and emptied once said, so that nothing stale is found
     // there later. (Qt has no announcement event before 6.8; a screen reader speaks
-    // a notification as it comes into sight.)
+    // a notification as it comes into sight.) It sits in the window's status bar,
+    // so that a screen reader says only its words, not the word "notification"
+    // before each.
     class AnnouncerAccessible final : public ChildOfWindow {
     public:
-        using ChildOfWindow::ChildOfWindow;
+        AnnouncerAccessible(FormView& view, QAccessible::Id status_bar)
+            : ChildOfWindow(view)
+            , m_status_bar(status_bar)
+        {
+        }
+
+        QAccessibleInterface* parent() const override
+        {
+            return QAccessible::accessibleInterface(m_status_bar);
+        }
 
         QString text(QAccessible::Text kind) const override
         {
@@ -355,7 +366,33 @@ namespace {
         void say(const QString& words) { m_said = words; }
 
     private:
+        QAccessible::Id m_status_bar;
         QString m_said;
+    };
+
+    // The window's status bar, unseen: it holds the notification alone.
+    class StatusBarAccessible final : public ChildOfWindow {
+    public:
+        using ChildOfWindow::ChildOfWindow;
+
+        void set_notification(QAccessible::Id id) { m_notification = id; }
+
+        QString text(QAccessible::Text) const override { return {}; }
+        QAccessible::Role role() const override { return QAccessible::StatusBar; }
+        QAccessible::State state() const override { return {}; }
+        QRect rect() const override { return {}; }
+        int childCount() const override { return 1; }
+        QAccessibleInterface* child(int index) const override
+        {
+            return index == 0 ? QAccessible::accessibleInterface(m_notification) : nullptr;
+        }
+        int indexOfChild(const QAccessibleInterface* child) const override
+        {
+            return child && child == QAccessible::accessibleInterface(m_notification) ? 0 : -1;
+        }
+
+    private:
+        QAccessible::Id m_notification = 0;
     };
 
     // What a screen reader last heard of one control.
@@ -378,7 +415,7 @@ namespace {
     // order of the screen as the keyboard goes: the tab stops in tab order, the cards
     // in reading order of their places, the other pictures that take clicks, the
     // front end's own widgets on the window (the sound button: Qt's own interface for
-    // each), then the notification that says the moments of play. Controls the
+    // each), then the status bar whose notification says the moments of play. Controls the
     // narration gathers into a group are found in it, where its first member would
     // be: the board's grid is there even when no card is left, a group of options
     // while one of them shows.
@@ -418,7 +455,11 @@ namespace {
                     }
                     m_group_of[control] = size_t(same - m_groups.begin());
                 }
-            m_announcer_id = QAccessible::registerAccessibleInterface(new AnnouncerAccessible(view));
+            auto* status_bar = new StatusBarAccessible(view);
+            m_status_bar_id = QAccessible::registerAccessibleInterface(status_bar);
+            m_announcer_id
+                = QAccessible::registerAccessibleInterface(new AnnouncerAccessible(view, m_status_bar_id));
+            status_bar->set_notification(m_announcer_id);
             for (Control* control : every_control()) m_shown[control] = shown_of(*interface_of(*control));
             m_children = children();
             for (size_t i = 0; i < m_groups.size(); ++i) m_groups[i].told = members(i);
@@ -432,6 +473,7 @@ namespace {
             for (auto [control, id] : m_ids) QAccessible::deleteAccessibleInterface(id);
             for (const Group& group : m_groups) QAccessible::deleteAccessibleInterface(group.id);
             QAccessible::deleteAccessibleInterface(m_announcer_id);
+            QAccessible::deleteAccessibleInterface(m_status_bar_id);
         }
         FormAccessible(const FormAccessible&) = delete;
         FormAccessible& operator=(const FormAccessible&) = delete;
@@ -689,7 +731,7 @@ namespace {
             for (size_t i = stops; i < shown.size(); ++i) place(shown[i]);
             for (QWidget* extra : m_view.extras())
                 if (!extra->isHidden()) all.push_back(QAccessible::queryAccessibleInterface(extra));
-            all.push_back(announcer());
+            all.push_back(QAccessible::accessibleInterface(m_status_bar_id));
             return all;
         }
 
@@ -724,6 +766,7 @@ namespace {
         std::vector<Group> m_groups;
         std::map<Control*, size_t> m_group_of;
         QAccessible::Id m_announcer_id = 0;
+        QAccessible::Id m_status_bar_id = 0;
         std::map<Control*, Shown> m_shown;
         bool m_flush_pending = false;
         // The children as a screen reader was last told of them.
