@@ -592,12 +592,17 @@
     }
   }
 
-  // The game's code is asked for as soon as the pack's bytes begin to come, and
-  // run once the board is drawn. A first frame that cannot be shown (its pack
-  // missing, say) is an error on the page.
-  const coreFetched = (carried ? carried.packed : Promise.resolve()).then(fetchCore);
+  // The game's code is asked for once the board is drawn, or sooner where the
+  // pack is slow to come: 150 ms after its bytes begin, so that on a slow network
+  // the code's way there and back overlaps the pack's bytes, while on a fast one
+  // its bytes do not come in beside the first frame's decoding. It runs once the
+  // board is drawn. A first frame that cannot be shown (its pack missing, say) is
+  // an error on the page.
+  const carriedShown = showCarriedFrame();
+  const packSlow = carried ? carried.packed.then(() => new Promise((resolve) => setTimeout(resolve, 150))) : Promise.resolve();
+  const coreFetched = Promise.race([carriedShown.catch(() => {}), packSlow]).then(fetchCore);
   coreFetched.catch(() => {}); // reported below, once
-  showCarriedFrame().then(() => coreFetched).then(() => { compileCore(); return loadCore(); }).then(() => runCore().catch((error) => {
+  carriedShown.then(() => coreFetched).then(() => { compileCore(); return loadCore(); }).then(() => runCore().catch((error) => {
     throw new Error(`the game's code did not start (${murvaneUrl('murvane-web.wasm')}): ${reportOf(error)}`);
   })).then((module) => {
     wasmBytes = () => module.HEAP8.length;
