@@ -284,7 +284,13 @@ TEST_F(Accessibility, F6GoesRoundTheButtonsTheBoardAndTheCardBacks)
 class AccessibilityInPlay : public Accessibility {
 protected:
     // Runs what the window tells once an event is over.
-    static void settle() { QCoreApplication::processEvents(); }
+    // Until the window has told everything: what an event changed, and words that
+    // wait for the last to have been read.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QTest::qWaitFor([&] { return !engine::words_waiting(view); }, 2000);
+    }
 
     QAccessibleActionInterface* actions_of(const engine::Control& control)
     {
@@ -532,6 +538,14 @@ TEST_F(AccessibilityInPlay, EveryMomentIsSaidOnceInItsOrderAndTheNotificationThe
                     + (n == 1 ? ", a red heart" : ", red hearts") + ", a pair found");
             EXPECT_FALSE(notification()->state().invisible);
             clock.advance(1000); // the pair leaves at the next tick
+            if (n == 1) {
+                // A screen reader reads the words a moment after they show: the pair
+                // leaving waits, so that it does not take the place of the pair found.
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(engine::words_waiting(view));
+                EXPECT_EQ(
+                    notification()->text(QAccessible::Name).toStdString(), "one, a red heart, a pair found");
+            }
             if (n < 10) {
                 EXPECT_EQ(said(), window::pair_gone_words(window::Language::English, 10 - n));
                 EXPECT_EQ(child_for(window.Image1(n)), nullptr) << "a card that left is not in the tree";

@@ -291,9 +291,12 @@ def play_round(dialog):
         tree[:] = children(grid)
         press(card)
         pump_until(lambda: taken("object:property-change:accessible-name"), 3, f"a name change for {before!r}")
-        pump(0.1)  # a pair is said just after the names
-        check(face_number(card.name) is not None, f"a turned card says its face (got {card.name!r})")
-        return bool(taken("object:state-changed:showing", PAIR_FOUND, 1))
+        face = card.name
+        check(face_number(face) is not None, f"a turned card says its face (got {face!r})")
+        # The face is said, with the pair it finds, once the words before have stood
+        # long enough to be read.
+        pump_until(lambda: any(face in words for words in said()), 3, f"{face!r} said")
+        return any(PAIR_FOUND in words.split(", ") for words in said())
 
     def pair_leaves(first, second):
         leaving = {first.name, second.name}
@@ -307,8 +310,10 @@ def play_round(dialog):
               f"the pair leaves the board, and nothing else ({[c[:3] for c in changes]})")
         check_children_changes(grid, tree, children(grid), "a pair leaving")
         left = 10 - pairs
-        pump_until(lambda: said()[-1:] == [f"{NUMBERS[left]} pair{'s' if left > 1 else ''} left"], 3,
-                   f"{left} pairs left said")
+        # Said last, alone or after the pair found when the tick came before that had
+        # stood long enough to be read.
+        pump_until(lambda: (said() or [""])[-1].split(", ")[-1] == f"{NUMBERS[left]} pair{'s' if left > 1 else ''} left",
+                   3, f"{left} pairs left said")
         check(len(cards(dialog)) == 20 - 2 * pairs, "cards that left are not in the tree")
         check(not leaving & {c.name for c in cards(dialog)}, "the pair is gone from the tree")
         places = check_grid(dialog)
@@ -344,7 +349,8 @@ def play_round(dialog):
         check(progressed, "every turn of a full board finds a pair in the end")
     # The last pair's tick deals again and gives a star.
     pump_until(lambda: taken("object:state-changed:showing", STAR_WON, 1), 3, "the star won said")
-    check(said()[-1] == "all pairs found, new deal, a star won, one star", f"the round's end said in order ({said()[-1]!r})")
+    # After the pair found, when the tick came before that had stood long enough to be read.
+    check(said()[-1].endswith("all pairs found, new deal, a star won, one star"), f"the round's end said in order ({said()[-1]!r})")
     check_children_changes(grid, tree, children(grid), "a deal")
     check(taken("object:property-change:accessible-description", OPTION_1), "the option's stars changed")
     check(named(dialog, OPTION_1).description == ONE_STAR, "the first set has one star")

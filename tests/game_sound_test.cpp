@@ -243,9 +243,11 @@ TEST_F(GameSoundKeys, AScreenReaderHearsSoundOffAndOnInTheLocalesLanguage)
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&heard);
     ASSERT_NE(root, nullptr);
     ASSERT_GT(root->childCount(), 0);
+    // The notification, alone in the status bar that comes last.
     auto said = [&] {
         QCoreApplication::processEvents();
-        return root->child(root->childCount() - 1)->text(QAccessible::Name).toStdString();
+        QTest::qWaitFor([&] { return !engine::words_waiting(heard); }, 2000);
+        return root->child(root->childCount() - 1)->child(0)->text(QAccessible::Name).toStdString();
     };
     struct Case {
         const char* lang;

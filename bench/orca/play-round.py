@@ -120,18 +120,28 @@ def main():
             def turn(card):
                 card.queryComponent().grabFocus()
                 wait_quiet(log)
-                key("space", marks)
-                wait_quiet(log)
-                return number_of(name_now(card))
+                for _ in range(3):
+                    key("space", marks)
+                    wait_quiet(log)
+                    number = number_of(name_now(card))
+                    # A Space the window never got (the keyboard not yet moved
+                    # with the focus) is pressed again, as a child would.
+                    if number is not None:
+                        return number
+                raise RuntimeError(f"{card.name!r} does not turn")
 
+            last = None  # the card turned last: a partner turned next shows the pair at once
             while pairs < 10:
                 card = next(c for c in left if c not in known.values())
                 number = turn(card)
                 partner = known.pop(number, None)
                 if partner is None:
                     known[number] = card
+                    last = card
                     continue
-                turn(partner)
+                if partner is not last:
+                    turn(partner)
+                last = None
                 left.remove(card)
                 left.remove(partner)
                 pairs += 1

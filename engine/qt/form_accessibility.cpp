@@ -12,6 +12,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 
@@ -429,6 +430,12 @@ namespace {
             m_empty_notification.setSingleShot(true);
             m_empty_notification.setInterval(notification_kept_ms);
             QObject::connect(&m_empty_notification, &QTimer::timeout, &m_view, [this] { announce({}); });
+            m_release.setSingleShot(true);
+            m_release.setTimerType(Qt::PreciseTimer);
+            QObject::connect(&m_release, &QTimer::timeout, &m_view, [this] {
+                m_shown_at.invalidate(); // the last words have stood long enough
+                announce(std::exchange(m_held, {}).join(QStringLiteral(", ")));
+            });
             Form& form = view.form();
             // Every control that can take the focus, shown now or not: the tab stops
             // are asked of the form each time, so that one shown later is found.
@@ -629,9 +636,22 @@ namespace {
             note();
         }
 
-        // Shows the notification with `words`, or hides it empty.
+        // Shows the notification with `words`, or hides it empty. A screen reader
+        // reads the notification's words when it comes to the event, a moment after
+        // it was sent: words shown sooner after the last would take their place
+        // unread (a pair that leaves at a tick just after the click that found it),
+        // so they wait until the last has stood for `unread_ms`, and words that come
+        // meanwhile wait with them.
         void announce(const QString& words)
         {
+            if (!words.isEmpty() && m_shown_at.isValid()
+                && (m_held.size() || m_shown_at.elapsed() < unread_ms)) {
+                m_held << words;
+                if (!m_release.isActive())
+                    m_release.start(int(std::max<qint64>(0, unread_ms - m_shown_at.elapsed())));
+                return;
+            }
+            if (!words.isEmpty()) m_shown_at.start();
             QAccessibleInterface* iface = QAccessible::accessibleInterface(m_announcer_id);
             auto* announcer = static_cast<AnnouncerAccessible*>(iface);
             if (words.isEmpty() && iface->state().invisible) return;
@@ -681,6 +701,7 @@ namespace {
         }
 
         QAccessibleInterface* announcer() const { return QAccessible::accessibleInterface(m_announcer_id); }
+        bool words_waiting() const { return m_flush_pending || !m_held.isEmpty(); }
 
     private:
         // Every control that can be a child, shown now or not.
@@ -775,6 +796,10 @@ namespace {
         // How long the notification keeps what it said: time for a screen reader to
         // read it after it shows.
         static constexpr int notification_kept_ms = 1500;
+        static constexpr qint64 unread_ms = 200;
+        QElapsedTimer m_shown_at; // when the notification last took words
+        QStringList m_held; // words waiting for the last to be read
+        QTimer m_release;
         QTimer m_empty_notification;
     };
 
@@ -949,6 +974,12 @@ void announce(FormView& view, const std::string& words)
 {
     if (!accessibility_of(&view) || !view.isVisible()) return;
     if (FormAccessible* form = form_accessible(&view)) form->say(words);
+}
+
+bool words_waiting(FormView& view)
+{
+    FormAccessible* form = accessibility_of(&view) ? form_accessible(&view) : nullptr;
+    return form && form->words_waiting();
 }
 
 } // namespace engine

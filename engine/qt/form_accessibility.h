@@ -24,4 +24,9 @@ void make_accessible(FormView& view);
 // Nothing for a view that is not accessible or not shown.
 void announce(FormView& view, const std::string& words);
 
+// Whether words wait to be said through the window of `view`: the event in hand
+// has not run to its end, or words wait for the last to stand long enough to be
+// read.
+bool words_waiting(FormView& view);
+
 } // namespace engine
