@@ -121,8 +121,13 @@ def main():
                 card.queryComponent().grabFocus()
                 wait_quiet(log)
                 for _ in range(3):
+                    heard = starts(log)
                     key("space", marks)
                     wait_quiet(log)
+                    if starts(log) == heard:
+                        wait_quiet(log, settle=3)
+                    if starts(log) == heard:
+                        raise RuntimeError("the screen reader fell silent: a Space said nothing")
                     number = number_of(name_now(card))
                     # A Space the window never got (the keyboard not yet moved
                     # with the focus) is pressed again, as a child would.
@@ -133,8 +138,11 @@ def main():
             last = None  # the card turned last: a partner turned next shows the pair at once
             while pairs < 10:
                 card = next(c for c in left if c not in known.values())
+                place = card.name
                 number = turn(card)
                 partner = known.pop(number, None)
+                print(f"turned {place!r}: {number}, partner {partner.name if partner else None!r}, last {last is partner}, pairs {pairs}",
+                      file=sys.stderr)
                 if partner is None:
                     known[number] = card
                     last = card
