@@ -172,8 +172,13 @@ def main():
                 key("space", marks)
                 wait_quiet(log)
                 # The number as the child heard it: a pair may leave before its cell is read.
-                said = [text for start, text in utterances(log) if start >= pressed]
-                number = next((number_of(text) for text in said if number_of(text) is not None), None)
+                number = None
+                for _ in range(3):  # the screen reader may stall for a while: the child waits
+                    said = [text for start, text in utterances(log) if start >= pressed]
+                    number = next((number_of(text) for text in said if number_of(text) is not None), None)
+                    if number is not None:
+                        break
+                    wait_quiet(log, settle=10)
                 if number is None:
                     sys.exit(f"play-page: card {place} turned, heard {said!r}: no number")
                 heard[place] = number
