@@ -44,13 +44,7 @@ const murvaneAccess = (() => {
     set(element, 'role', { button: 'button', radio: 'radio', cell: 'gridcell' }[control.role]);
     set(element, 'aria-label', control.name);
     if (control.role === 'radio') set(element, 'aria-checked', String(control.checked));
-    if (control.role === 'cell') {
-      set(element, 'aria-colindex', String(control.column));
-      // A cell holds its name as its text too (clear, over the card): Orca reads a
-      // cell it comes to in browse mode by its text, and would say nothing of the
-      // card the board is entered on.
-      if (element.textContent !== control.name) element.textContent = control.name;
-    }
+    if (control.role === 'cell') set(element, 'aria-colindex', String(control.column));
     element.box = control.box;
     return element;
   }

@@ -118,10 +118,15 @@ def main():
     try:
         grid = None
         end = time.monotonic() + 90
+        # Looked for seldom, and only inside the page: every look makes the browser build
+        # and send its accessible nodes while the screen reader reads the page too.
+        document = None
         while grid is None and time.monotonic() < end:
-            pump(0.5)
+            pump(2)
             app = find_app(app_name)
-            grid = find(app, "table") if app is not None else None
+            if document is None and app is not None:
+                document = find(app, "document web")
+            grid = find(document, "table") if document is not None else None
             if grid is not None and len(cards(grid)) < 20:
                 grid = None
         if grid is None:

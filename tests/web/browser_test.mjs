@@ -1150,24 +1150,15 @@ test('a whole round played by the accessible nodes alone, each moment said once'
   await page.close();
 });
 
-// Orca reads a cell it comes to in browse mode (as F6 enters the board) by its text,
-// and says the window by the page's title in the voice of the game's language.
-test('each card\'s cell holds its name as its text, and the tab is titled in the game\'s language', async () => {
+// Orca says the window by the page's title as the page loads, in the voice of the
+// game's language: an English one would spell the Arabic title letter by letter.
+test('the tab is titled in the game\'s language', async () => {
   for (const [languages, title] of [[['en-US'], 'Murvane by Mr Orvessin'], [['ar-EG'], null]]) {
     const page = await readerPage(languages);
     await settled(page);
-    const cells = () => page.$$eval('[role="gridcell"]', (nodes) => nodes.map((n) => [n.getAttribute('aria-label'), n.textContent]));
-    const before = await cells();
-    assert.equal(before.length, 20);
-    for (const [label, text] of before) assert.equal(text, label);
-    await clickNode(page, 'Image1(7)');
-    const turned = await page.$eval('[data-member="Image1(7)"]', (n) => [n.getAttribute('aria-label'), n.textContent]);
-    assert.doesNotMatch(turned[0], /^(card|البطاقة) /, 'the card turned shows its face');
-    assert.equal(turned[1], turned[0]);
-    // The page's own title is Arabic, as the page is.
     const shown = await page.evaluate(() => document.title);
     if (title) assert.equal(shown, title);
-    else assert.match(shown, /^مورفان/);
+    else assert.match(shown, /^مورفان — /, 'the page\'s own title, Arabic as the page is');
     await page.close();
   }
 });
