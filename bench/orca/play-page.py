@@ -56,14 +56,15 @@ def attributes(node):
         return {}
 
 
-def place_of(row, cell):
-    """The card's place, from the row and column the page gives its cell (counted
-    from one, from the top right)."""
-    try:
-        r, c = int(attributes(row)["rowindex"]), int(attributes(cell)["colindex"])
-    except (KeyError, ValueError):
-        return None
-    return (r - 1) * COLUMNS + c
+PLACES = {}  # the id of a card's node -> its place
+
+
+def learn_places(grid):
+    """Each card's place, from the full board as dealt: the cells come in the reading
+    order of their places (Chromium gives no row or column index to read)."""
+    cells = [row.getChildAtIndex(c) for row in (grid.getChildAtIndex(r) for r in range(grid.childCount))
+             for c in range(row.childCount)]
+    PLACES.update({attributes(cell).get("id"): place for place, cell in enumerate(cells, 1)})
 
 
 def cards(grid):
@@ -73,7 +74,7 @@ def cards(grid):
         row = grid.getChildAtIndex(r)
         for c in range(row.childCount if row is not None else 0):
             cell = row.getChildAtIndex(c)
-            place = place_of(row, cell)
+            place = PLACES.get(attributes(cell).get("id"))
             if place is not None:
                 result[place] = cell
     return result
@@ -127,22 +128,34 @@ def main():
             if document is None and app is not None:
                 document = find(app, "document web")
             grid = find(document, "table") if document is not None else None
-            if grid is not None and len(cards(grid)) < 20:
-                grid = None
+            if grid is not None:
+                learn_places(grid)
+                if len(cards(grid)) < 20:
+                    grid = None
         if grid is None:
             sys.exit(f"play-page: no grid of twenty cards in {app_name} after 90 s")
         # The window manager may be slow to hand the new window the keyboard.
         subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", app_name, "windowactivate", "--sync"],
                        check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
-        # The game is on the page: the child listens to what the screen reader says of it.
-        wait_quiet(log, settle=2, limit=60)
+        # The game is on the page: the child hears where the keyboard is (Replay) and goes
+        # to the board, not waiting for the rest of the page read aloud. Orca 43 reads a page
+        # through as it loads, and lost its speech-dispatcher connection for good during
+        # that reading in most runs of the page (nothing said again until restarted).
+        end = time.monotonic() + 60
+        while time.monotonic() < end and not any(
+                "replay" in text or "اعادة اللعبة" in text for _, text in utterances(log)):
+            pump(0.2)
         with open(marks_file, "w") as marks:
             marks.write(f"round\t{time.time():.6f}\n")
             here = None
             for _ in range(3):  # a key the child hears nothing after is pressed again
                 key("F6", marks)
                 wait_quiet(log)
-                here = focused_place(grid)
+                for _ in range(10):  # the page's focus may follow a moment later
+                    here = focused_place(grid)
+                    if here is not None:
+                        break
+                    pump(0.5)
                 if here is not None:
                     break
             if here is None:
@@ -184,6 +197,8 @@ def main():
                     if number is not None:
                         break
                     wait_quiet(log, settle=10)
+                if number is None and not said:
+                    sys.exit("play-page: the screen reader fell silent (its speech-dispatcher connection lost?)")
                 if number is None:
                     sys.exit(f"play-page: card {place} turned, heard {said!r}: no number")
                 heard[place] = number
