@@ -3,16 +3,15 @@
 
 play-page.py APP UTTERANCES MARKS BROWSER...: starts the browser command on the page,
 finds its window on the accessibility bus under the name APP ("Firefox", "Chromium"),
-waits for the game's grid of cards and for the screen reader to finish speaking, then
-plays by keys alone: F6 into the board, arrows to move the card cursor, Space to turn
+waits for the game's grid of cards and for the screen reader to say where the keyboard
+is, then plays by keys alone: F6 into the board, arrows to move the card cursor, Space to turn
 the card under it, listening to the end after every key (the UTTERANCES log of
 capture-utterance tells). It turns the nearest card it has not heard yet, and a card's
 partner as soon as it knows both. Where the cursor is, it learns from the focused cell
 (the page's focus follows the cursor): what the child hears as the focus moves. MARKS
-gets the round's start and end and each Space.
+gets the round's start and end and each key.
 """
 
-import re
 import subprocess
 import sys
 import time
