@@ -10,6 +10,10 @@ const murvaneAccess = (() => {
   const layer = document.getElementById('access');
   const said = document.getElementById('said');
   const canvas = document.getElementById('board');
+  // The page's own title is in its own language (Arabic); a screen reader told the
+  // game in another hears the tab by the game's title in that one, not Arabic letters
+  // in an English voice.
+  const pageTitle = document.title;
   // The browser's first language chooses the screen reader's: the core says
   // Arabic for "ar" and "ar-EG", English for any other.
   const firstLanguage = () => (navigator.languages && navigator.languages[0]) || navigator.language || '';
@@ -96,6 +100,8 @@ const murvaneAccess = (() => {
     for (const element of [layer, said, canvas]) set(element, 'lang', found.language);
     for (const element of [layer, said]) set(element, 'dir', found.language === 'ar' ? 'rtl' : 'ltr');
     set(canvas, 'aria-label', found.title);
+    const title = found.language === document.documentElement.lang ? pageTitle : found.title;
+    if (document.title !== title) document.title = title;
     const speaker = document.getElementById('sound');
     set(speaker, 'aria-label', found.sound);
     set(speaker, 'lang', found.language);

@@ -3,7 +3,8 @@
 
 figures.py UTTERANCES MARKS LANGUAGE: prints the seconds from each Space to the
 start of the first utterance after it (the turned card's face: median and slowest),
-the utterances of the round, how many of them say the window's title, and the time
+the utterances of the round, how many of them say the window's title (in either
+language), and the time
 spent speaking (each utterance for its length, or until the next one cut it).
 """
 
@@ -36,7 +37,8 @@ def main():
     for i, (start, seconds, _) in enumerate(inside):
         cut = inside[i + 1][0] - start if i + 1 < len(inside) else seconds
         spoken += min(seconds, cut)
-    title = sum(1 for u in inside if TITLES[language] in u[2])
+    # The title in either language: a page may give its own, in Arabic, under English.
+    title = sum(1 for u in inside if any(t in u[2] for t in TITLES.values()))
     print(f"space to face (after Orca's echo of the key): median {statistics.median(delays):.2f} s, slowest {max(delays):.2f} s ({len(delays)} turns)")
     print(f"utterances in the round: {len(inside)}; saying the title: {title}")
     print(f"speech time of the round: {spoken:.0f} s ({spoken / 60:.1f} min); round took {end - begin:.0f} s")

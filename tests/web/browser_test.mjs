@@ -1150,6 +1150,19 @@ test('a whole round played by the accessible nodes alone, each moment said once'
   await page.close();
 });
 
+// Orca says the window by the page's title as the page loads, in the voice of the
+// game's language: an English one would spell the Arabic title letter by letter.
+test('the tab is titled in the game\'s language', async () => {
+  for (const [languages, title] of [[['en-US'], 'Murvane by Mr Orvessin'], [['ar-EG'], null]]) {
+    const page = await readerPage(languages);
+    await settled(page);
+    const shown = await page.evaluate(() => document.title);
+    if (title) assert.equal(shown, title);
+    else assert.match(shown, /^مورفان — /, 'the page\'s own title, Arabic as the page is');
+    await page.close();
+  }
+});
+
 test('the page\'s focus follows the keys and the card cursor, and a screen reader\'s focus moves the keys',
   { skip: firefox && 'the accessibility tree is read through Chromium\'s DevTools protocol' }, async () => {
   const page = await readerPage(['en']);
