@@ -16,7 +16,7 @@ import time
 
 import pyatspi
 
-from listening import key, number_of, pump, wait_quiet
+from listening import key, number_of, pump, starts, wait_quiet
 
 
 def find_app():
