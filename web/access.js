@@ -66,14 +66,26 @@ const murvaneAccess = (() => {
   }
 
   // Puts `children` in `parent`, in order, moving nothing already in its place.
-  function keep(parent, children) {
-    const now = [...parent.children];
-    if (now.length !== children.length || now.some((child, i) => child !== children[i])) parent.replaceChildren(...children);
+  // With `holdFocused`, the child that holds the focus stays for now even when it
+  // is no longer among them (a card that left): removed, it would drop the focus
+  // to the page before it reaches the card the cursor moves to, and a screen
+  // reader could miss that card.
+  function keep(parent, children, holdFocused) {
+    if (holdFocused && parent.contains(document.activeElement)) {
+      const holder = [...parent.children].find((child) => child.contains(document.activeElement));
+      if (holder && !children.includes(holder)) children = [...children, holder];
+    }
+    // Only what left is taken out and only what is out of its place is moved: a
+    // node taken out, even to go back at once, loses the focus.
+    for (const child of [...parent.children]) if (!children.includes(child)) child.remove();
+    children.forEach((child, i) => {
+      if (parent.children[i] !== child) parent.insertBefore(child, parent.children[i] ?? null);
+    });
   }
 
   // Builds the layer from what the core says: the buttons, each group of radios
   // and the grid of cards with its rows, in the keyboard's order.
-  function build(found) {
+  function build(found, holdFocused = false) {
     const top = [];
     const members = new Map(); // container -> its nodes, in order
     const grid = container('board', 'grid', found.groups.board);
@@ -94,8 +106,8 @@ const murvaneAccess = (() => {
         members.get(parent).push(element);
       }
     }
-    for (const [parent, children] of members) keep(parent, children);
-    keep(layer, top);
+    for (const [parent, children] of members) keep(parent, children, holdFocused);
+    keep(layer, top, holdFocused);
     for (const [id, element] of nodes) if (!element.isConnected) nodes.delete(id);
     for (const element of [layer, said, canvas]) set(element, 'lang', found.language);
     for (const element of [layer, said]) set(element, 'dir', found.language === 'ar' ? 'rtl' : 'ltr');
@@ -153,9 +165,12 @@ const murvaneAccess = (() => {
     if (!text) return hide(true);
     shown = JSON.parse(text);
     layer.hidden = false;
-    build(shown);
+    // The focus goes from the node it was on straight to the one the keys act on
+    // now, and only then is a node that left taken away.
+    build(shown, true);
     place();
     follow();
+    build(shown);
   }
 
   // Says what play said since last asked, once: the region empties after a while,

@@ -1209,6 +1209,36 @@ test('the page\'s focus follows the keys and the card cursor, and a screen reade
   await page.close();
 });
 
+// A pair found at the card cursor leaves the board: the focus goes from the card
+// that left straight to the card the cursor moves to, never back to the page in
+// between, so that a screen reader says where the cursor is now.
+test('when the card under the cursor leaves, the focus goes straight to the next card', async () => {
+  const page = await readerPage(['en']);
+  await page.evaluate(() => {
+    window.focusTrail = [];
+    const layer = document.getElementById('access');
+    layer.addEventListener('focusin', (event) => window.focusTrail.push(['in', event.target.dataset.member]));
+    layer.addEventListener('focusout', (event) => window.focusTrail.push(['out', event.target.dataset.member, event.relatedTarget?.dataset?.member ?? null]));
+  });
+  await page.keyboard.press('F6');
+  for (const card of ['Image1(1)', 'Image1(11)']) {
+    await page.$eval(`[data-member="${card}"]`, (node) => node.focus());
+    await settled(page);
+    await page.keyboard.press(' ');
+  }
+  await page.waitForFunction(() => window.saidTexts.some((words) => words.includes('pairs left')), { timeout: 5000 });
+  await settled(page);
+  const cursor = (await frameOf(page)).controls.find((c) => c.cursor)?.name;
+  assert.ok(cursor && !['Image1(1)', 'Image1(11)'].includes(cursor), `the cursor moved on (${cursor})`);
+  const trail = await page.evaluate(() => window.focusTrail);
+  const leaving = trail.findIndex(([kind, member]) => kind === 'out' && member === 'Image1(11)');
+  assert.ok(leaving >= 0, JSON.stringify(trail));
+  assert.deepEqual(trail.slice(leaving), [['out', 'Image1(11)', cursor], ['in', cursor]],
+    'the focus went straight from the card that left to the cursor\'s card');
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.member), cursor);
+  await page.close();
+});
+
 test('upright on a phone, each node lies over its part of the window', async () => {
   const page = await newGamePage(phone);
   const frame = await frameOf(page);
