@@ -66,7 +66,7 @@ def main():
             left = list(cards)
             pairs = 0
 
-            def turn(card):
+            def turn(card, read=True):
                 card.queryComponent().grabFocus()
                 wait_quiet(log)
                 for _ in range(3):
@@ -77,6 +77,10 @@ def main():
                         wait_quiet(log, settle=3)
                     if starts(log) == heard:
                         raise RuntimeError("the screen reader fell silent: a Space said nothing")
+                    if not read:
+                        # A pair's second card: the last pair's ends the round, and the
+                        # board is dealt again before its name can be read.
+                        return None
                     number = number_of(name_now(card))
                     # A Space the window never got (the keyboard not yet moved
                     # with the focus) is pressed again, as a child would.
@@ -97,7 +101,7 @@ def main():
                     last = card
                     continue
                 if partner is not last:
-                    turn(partner)
+                    turn(partner, read=False)
                 last = None
                 left.remove(card)
                 left.remove(partner)
