@@ -174,21 +174,15 @@ const murvaneAccess = (() => {
   }
 
   // Says what play said since last asked, once: the region empties after a while,
-  // so that what was said is not found there again. The words go in once the
-  // layer has been read again and the focus has moved (a card that left takes the
-  // cursor to the next): a screen reader then says the card the focus is on, and
-  // the words after it, as the desktop's does.
+  // so that what was said is not found there again.
   let emptying = 0;
   function tell() {
     if (!core) return;
     const words = core.takeSaid(language);
     if (!words) return;
-    setTimeout(() => {
-      if (canvas.hidden) return; // the game closed or failed meanwhile
-      said.textContent = words;
-      clearTimeout(emptying);
-      emptying = setTimeout(() => { said.textContent = ''; }, 1500);
-    });
+    said.textContent = words;
+    clearTimeout(emptying);
+    emptying = setTimeout(() => { said.textContent = ''; }, 1500);
   }
 
   function hide(hidden) {
