@@ -157,6 +157,10 @@ public:
     std::vector<Control*> board_cards() const;
     // The place of a board member, 1 and up in reading order; none for other controls.
     std::optional<int> board_place(const Control&) const;
+    // The controls shown that a person can reach, in the order a screen reader goes
+    // through them: the tab stops in tab order, the cards in reading order of their
+    // places, then the other pictures that take clicks.
+    std::vector<Control*> reader_order() const;
     // How many cards a row of the board holds: the members level with the first place.
     int board_columns() const;
     // A board member's row and column, from 0, counted along the rows as its places are.

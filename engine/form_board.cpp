@@ -85,6 +85,29 @@ std::optional<std::pair<int, int>> Form::board_cell(const Control& control) cons
     return std::pair { (*place - 1) / columns, (*place - 1) % columns };
 }
 
+std::vector<Control*> Form::reader_order() const
+{
+    std::vector<Control*> all;
+    for (Control* stop : tab_stops())
+        if (shows(*stop)) all.push_back(stop);
+    std::vector<std::pair<int, Control*>> cards;
+    std::vector<Control*> pictures;
+    for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
+        Control& control = **it;
+        if (control.control_class() != ControlClass::Image || !shows(control)
+            || !handles(control, Event::Click))
+            continue;
+        if (std::optional<int> place = board_place(control))
+            cards.push_back({ *place, &control });
+        else
+            pictures.push_back(&control);
+    }
+    std::sort(cards.begin(), cards.end());
+    for (auto [place, card] : cards) all.push_back(card);
+    all.insert(all.end(), pictures.begin(), pictures.end());
+    return all;
+}
+
 void Form::focus_on(Control& control)
 {
     if (!control.visible()) return;

@@ -511,24 +511,7 @@ EMSCRIPTEN_KEEPALIVE const char* murvane_accessible(const char* language)
         engine::append_json_string(out, window::group_words(spoken, group->group));
     }
     out += "},\"controls\":[";
-    std::vector<const engine::Control*> shown;
-    for (const engine::Control* stop : form.tab_stops())
-        if (form.shows(*stop)) shown.push_back(stop);
-    std::vector<std::pair<int, const engine::Control*>> cards_by_place;
-    std::vector<const engine::Control*> pictures;
-    for (auto it = form.controls().rbegin(); it != form.controls().rend(); ++it) {
-        const engine::Control& control = **it;
-        if (control.control_class() != engine::ControlClass::Image || !form.shows(control)
-            || !form.handles(control, engine::Event::Click))
-            continue;
-        if (auto place = form.board_place(control))
-            cards_by_place.push_back({ *place, &control });
-        else
-            pictures.push_back(&control);
-    }
-    std::sort(cards_by_place.begin(), cards_by_place.end());
-    for (auto [place, card] : cards_by_place) shown.push_back(card);
-    shown.insert(shown.end(), pictures.begin(), pictures.end());
+    std::vector<engine::Control*> shown = form.reader_order();
     for (size_t i = 0; i < shown.size(); ++i) {
         if (i) out += ',';
         append_reader_control(out, form, *shown[i], narration, spoken);

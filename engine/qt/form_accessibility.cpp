@@ -714,18 +714,7 @@ namespace {
         }
 
         // The controls shown now, in the window's order, as if no group held them.
-        std::vector<Control*> shown_controls() const
-        {
-            std::vector<Control*> all = m_view.form().tab_stops();
-            std::vector<std::pair<int, Control*>> cards;
-            for (Control* card : m_cards)
-                if (card->visible()) cards.push_back({ *m_view.form().board_place(*card), card });
-            std::sort(cards.begin(), cards.end());
-            for (auto [place, card] : cards) all.push_back(card);
-            for (Control* picture : m_pictures)
-                if (picture->visible()) all.push_back(picture);
-            return all;
-        }
+        std::vector<Control*> shown_controls() const { return m_view.form().reader_order(); }
 
         std::vector<QAccessibleInterface*> children() const
         {
@@ -741,7 +730,8 @@ namespace {
                 }
             };
             std::vector<Control*> shown = shown_controls();
-            size_t stops = m_view.form().tab_stops().size();
+            size_t stops = 0; // the tab stops come first, the pictures after
+            while (stops < shown.size() && shown[stops]->takes_focus()) ++stops;
             for (size_t i = 0; i < stops; ++i) place(shown[i]);
             // The board, empty or not, after the tab stops.
             for (size_t i = 0; i < m_groups.size(); ++i)
