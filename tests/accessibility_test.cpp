@@ -289,7 +289,8 @@ protected:
     void settle()
     {
         QCoreApplication::processEvents();
-        QTest::qWaitFor([&] { return !engine::words_waiting(view); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !engine::words_waiting(view); }, 2000))
+            << "words still waiting";
     }
 
     QAccessibleActionInterface* actions_of(const engine::Control& control)

@@ -246,7 +246,8 @@ TEST_F(GameSoundKeys, AScreenReaderHearsSoundOffAndOnInTheLocalesLanguage)
     // The notification, alone in the status bar that comes last.
     auto said = [&] {
         QCoreApplication::processEvents();
-        QTest::qWaitFor([&] { return !engine::words_waiting(heard); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !engine::words_waiting(heard); }, 2000))
+            << "words still waiting";
         return root->child(root->childCount() - 1)->child(0)->text(QAccessible::Name).toStdString();
     };
     struct Case {
